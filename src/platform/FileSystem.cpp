@@ -1,0 +1,298 @@
+#include "platform/FileSystem.h"
+
+#include <QHashFunctions>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <tuple>
+
+#include <dirent.h>
+
+namespace {
+
+std::string randomToken()
+{
+    return QByteArray::number(QRandomGenerator::global()->generate64(), 36).toStdString();
+}
+
+std::error_code renameItem(const Location &from, const Location &to, unsigned flags = 0)
+{
+    return checked(::renameat2(from.base, from.path.c_str(), to.base, to.path.c_str(), flags));
+}
+
+std::error_code unlinkItem(const Location &item, bool isFolder = false)
+{
+    return checked(::unlinkat(item.base, item.path.c_str(), isFolder ? AT_REMOVEDIR : 0));
+}
+
+bool lacksRenameFlags(std::error_code error)
+{
+    return error == std::errc::invalid_argument || error == std::errc::function_not_supported
+           || error == std::errc::operation_not_supported;
+}
+
+/// Takes the new name with a call that fails when the name exists, and only then lets go of the old one.
+std::error_code renameByClaimingName(const Location &from, const Location &to)
+{
+    const auto status = statusOf(from);
+    if (!status)
+        return status.error();
+    const bool isFolder = S_ISDIR(status->st_mode);
+
+    if (!isFolder && ::linkat(from.base, from.path.c_str(), to.base, to.path.c_str(), 0) == 0) {
+        const std::error_code error = unlinkItem(from);
+        if (!error || !statusOf(from))
+            return {};
+        unlinkItem(to);
+        return error;
+    }
+
+    // Without hard links, an empty stand-in of our own holds the name until the item replaces it.
+    const std::error_code refusal = isFolder ? checked(::mkdirat(to.base, to.path.c_str(), S_IRWXU))
+                                             : openItem(to, O_WRONLY | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR).error();
+    if (refusal)
+        return refusal;
+    const std::error_code error = renameItem(from, to);
+    if (error && statusOf(from))
+        unlinkItem(to, isFolder);
+    return error;
+}
+
+/// rename() does nothing when both names lead to one file. They may be two hard links, or one entry under two
+/// spellings, which must not be unlinked. Moving the old name aside tells which.
+std::error_code renameOntoSameFile(const Location &from, const Location &to)
+{
+    const Location aside = from.sibling(visibleTemporaryName(fileName(from.path)));
+    if (const auto error = renameWithoutReplacing(from, aside))
+        return error;
+    std::error_code error = renameWithoutReplacing(aside, to);
+    if (error == std::errc::file_exists)
+        error = unlinkItem(aside);
+    if (error)
+        std::ignore = renameWithoutReplacing(aside, from);
+    return error;
+}
+
+/// rename() refuses to put a folder in the place of a file.
+std::error_code renameFolderOntoFile(const Location &folder, const Location &file)
+{
+    if (const auto error = renameItem(folder, file, RENAME_EXCHANGE))
+        return lacksRenameFlags(error) ? make_error_code(std::errc::file_exists) : error;
+    const std::error_code error = unlinkItem(folder);
+    if (error && renameItem(folder, file, RENAME_EXCHANGE))
+        return {}; // The folder has its new name for good, and the file lives on under the old one.
+    return error;
+}
+
+std::error_code removeTree(const Location &item, bool isFolder)
+{
+    if (isFolder) {
+        // A read-only folder would not let go of its entries. If this fails, what follows tells why.
+        if (!isWritableFolder(item))
+            ::fchmodat(item.base, item.path.c_str(), S_IRWXU, AT_SYMLINK_NOFOLLOW);
+        if (const auto error = emptyFolder(item))
+            return error;
+    }
+    return unlinkItem(item, isFolder);
+}
+
+} // namespace
+
+Location Location::sibling(std::string_view name) const
+{
+    return {path.substr(0, path.rfind('/') + 1).append(name), base};
+}
+
+Expected<FileDescriptor> openItem(const Location &item, int flags, mode_t mode)
+{
+    // Without O_NONBLOCK, a pipe in the place of the expected file would hold us for ever.
+    const int descriptor = ::openat(item.base, item.path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
+    if (descriptor < 0)
+        return lastError();
+    return FileDescriptor(descriptor);
+}
+
+Expected<ItemStatus> statusOf(const Location &item)
+{
+    ItemStatus status;
+    if (::fstatat(item.base, item.path.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return lastError();
+    return status;
+}
+
+bool isSameItem(const ItemStatus &one, const ItemStatus &other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+bool isWritableFolder(const Location &item)
+{
+    const auto status = statusOf(item);
+    return status && S_ISDIR(status->st_mode)
+           && ::faccessat(item.base, item.path.c_str(), R_OK | W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool isSameFileSystem(const Location &folder, const Location &otherFolder)
+{
+    // Two mounts of one device count as different, because rename() treats them so.
+    const auto mountOf = [](const Location &item) -> std::optional<std::tuple<quint32, quint32, quint64>> {
+        struct statx status = {};
+        if (::statx(item.base, item.path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &status) != 0)
+            return {};
+        return {{status.stx_dev_major, status.stx_dev_minor, status.stx_mnt_id}};
+    };
+    const auto mount = mountOf(folder);
+    return mount && mount == mountOf(otherFolder);
+}
+
+Expected<std::vector<FolderEntry>> readFolder(const Location &folder)
+{
+    auto descriptor = openItem(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (!descriptor)
+        return descriptor.error();
+    const auto closeStream = [](DIR *stream) { ::closedir(stream); };
+    const std::unique_ptr<DIR, decltype(closeStream)> stream(::fdopendir(descriptor->get()));
+    if (!stream)
+        return lastError();
+    const int base = (*descriptor).release();
+
+    std::vector<FolderEntry> entries;
+    while (true) {
+        errno = 0;
+        const dirent *entry = ::readdir(stream.get());
+        if (!entry)
+            break;
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            const auto status = statusOf({entry->d_name, base});
+            isFolder = status && S_ISDIR(status->st_mode);
+        }
+        entries.push_back({std::string(name), isFolder});
+    }
+    if (errno != 0)
+        return lastError();
+    return entries;
+}
+
+std::string hiddenTemporaryName()
+{
+    return ".tobrindel-" + randomToken();
+}
+
+std::string visibleTemporaryName(std::string_view name)
+{
+    constexpr size_t LongestKeptName = 200;
+    std::string temporary = "Tobrindel-" + randomToken();
+    if (name.size() <= LongestKeptName)
+        temporary.append("-").append(name);
+    return temporary;
+}
+
+std::error_code renameWithoutReplacing(const Location &from, const Location &to)
+{
+    const std::error_code error = renameItem(from, to, RENAME_NOREPLACE);
+    return error && lacksRenameFlags(error) ? renameByClaimingName(from, to) : error;
+}
+
+std::error_code renameReplacingFile(const Location &from, const Location &to)
+{
+    const auto item = statusOf(from);
+    if (!item)
+        return item.error();
+    const auto replaced = statusOf(to);
+    if (!replaced || S_ISDIR(replaced->st_mode))
+        return renameWithoutReplacing(from, to);
+    if (isSameItem(*item, *replaced))
+        return renameOntoSameFile(from, to);
+    return S_ISDIR(item->st_mode) ? renameFolderOntoFile(from, to) : renameItem(from, to);
+}
+
+std::error_code setModificationTime(const Location &item, timespec time)
+{
+    const timespec times[] = {{0, UTIME_OMIT}, time};
+    return checked(::utimensat(item.base, item.path.c_str(), times, AT_SYMLINK_NOFOLLOW));
+}
+
+std::error_code writeAll(int descriptor, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const ssize_t written = TEMP_FAILURE_RETRY(::write(descriptor, bytes.data(), bytes.size()));
+        if (written < 0)
+            return lastError();
+        bytes = bytes.sliced(written);
+    }
+    return {};
+}
+
+std::error_code syncFolder(const Location &folder)
+{
+    const auto descriptor = openItem(folder, O_RDONLY | O_DIRECTORY);
+    if (descriptor.error() == std::errc::permission_denied) {
+        ::sync(); // A folder that may be written but not read can only be flushed along with everything else.
+        return {};
+    }
+    if (!descriptor)
+        return descriptor.error();
+    const std::error_code error = checked(::fsync(descriptor->get()));
+    // Some file systems write their folders through and have nothing to flush.
+    return error == std::errc::invalid_argument ? std::error_code() : error;
+}
+
+Outcome removeItem(const Location &item)
+{
+    const auto status = statusOf(item);
+    if (!status)
+        return Outcome::of(status.error());
+    if (!S_ISDIR(status->st_mode))
+        return Outcome::of(unlinkItem(item));
+
+    const Location hidden = item.sibling(hiddenTemporaryName());
+    if (const auto error = renameWithoutReplacing(item, hidden))
+        return Outcome::of(error);
+    return {true, removeTree(hidden, true)};
+}
+
+std::error_code emptyFolder(const Location &folder)
+{
+    const auto descriptor = openItem(folder, O_PATH | O_DIRECTORY | O_NOFOLLOW);
+    if (!descriptor)
+        return descriptor.error();
+    const auto entries = readFolder({".", descriptor->get()});
+    if (!entries)
+        return entries.error();
+
+    std::error_code firstError;
+    for (const FolderEntry &entry : *entries) {
+        const std::error_code error = removeTree({entry.name, descriptor->get()}, entry.isFolder);
+        firstError = firstError ? firstError : error;
+    }
+    return firstError;
+}
+
+Expected<Fingerprint> fingerprintOf(const Location &item)
+{
+    const auto status = statusOf(item);
+    if (!status)
+        return status.error();
+    Fingerprint print = qHashMulti(0, status->st_mode, status->st_size, status->st_mtim.tv_sec, status->st_mtim.tv_nsec,
+                                   status->st_ctim.tv_sec, status->st_ctim.tv_nsec);
+    if (!S_ISDIR(status->st_mode))
+        return print;
+
+    const auto entries = readFolder(item);
+    if (!entries)
+        return entries.error();
+    for (const FolderEntry &entry : *entries) {
+        const auto inner = fingerprintOf({childPath(item.path, entry.name), item.base});
+        if (!inner)
+            return inner;
+        print += qHash(QByteArrayView(entry.name), *inner); // A sum, so that the order of the entries plays no part.
+    }
+    return print;
+}

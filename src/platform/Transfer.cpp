@@ -1,0 +1,244 @@
+#include "platform/Transfer.h"
+
+#include <QScopeGuard>
+
+#include <array>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <tuple>
+
+#include <sys/xattr.h>
+
+namespace {
+
+enum class Durability { Cached, OnDisk };
+
+/// Memory cards and some network shares have no owners or permissions. A copy to them is still a copy.
+std::error_code unlessUnsupported(std::error_code error)
+{
+    const bool unsupported = error == std::errc::operation_not_permitted || error == std::errc::operation_not_supported
+                             || error == std::errc::function_not_supported;
+    return unsupported ? std::error_code() : error;
+}
+
+std::error_code copyContent(int from, int to)
+{
+    constexpr size_t KernelChunk = size_t(1) << 30;
+    ssize_t copied = 0;
+    bool copiedAny = false;
+    while ((copied = ::copy_file_range(from, nullptr, to, nullptr, KernelChunk, 0)) > 0)
+        copiedAny = true;
+    if (copied == 0 && copiedAny)
+        return {};
+
+    // The kernel does not copy between all file systems. A real failure shows again here.
+    constexpr size_t BufferSize = 256 * 1024;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
+    while ((copied = TEMP_FAILURE_RETRY(::read(from, buffer.get(), BufferSize))) > 0) {
+        if (const auto error = writeAll(to, {buffer.get(), copied}))
+            return error;
+    }
+    return checked(copied);
+}
+
+/// Tags, comments and access lists go along where the target can hold them.
+void copyExtendedAttributes(int from, int to)
+{
+    const auto fetch = [](auto read) {
+        std::string bytes(std::max<ssize_t>(read(nullptr, 0), 0), '\0');
+        if (!bytes.empty())
+            bytes.resize(std::max<ssize_t>(read(bytes.data(), bytes.size()), 0));
+        return bytes;
+    };
+    const std::string names = fetch([&](char *buffer, size_t size) { return ::flistxattr(from, buffer, size); });
+    for (const char *name = names.c_str(); name < names.c_str() + names.size(); name += std::strlen(name) + 1) {
+        const std::string value =
+            fetch([&](char *buffer, size_t size) { return ::fgetxattr(from, name, buffer, size); });
+        ::fsetxattr(to, name, value.data(), value.size(), 0);
+    }
+}
+
+/// Copies one item, and all that it holds, to a name that is still free.
+class TreeCopier
+{
+public:
+    explicit TreeCopier(Durability durability)
+        : m_durability(durability)
+    {
+    }
+
+    std::error_code copy(const Location &from, const Location &to, const ItemStatus &status)
+    {
+        if (S_ISREG(status.st_mode))
+            return copyFile(from, to);
+        return S_ISDIR(status.st_mode) ? copyFolder(from, to, status) : copyNode(from, to, status);
+    }
+
+private:
+    std::error_code copyFile(const Location &from, const Location &to) const
+    {
+        const auto source = openItem(from, O_RDONLY | O_NOFOLLOW);
+        if (!source)
+            return source.error();
+        ItemStatus status;
+        if (::fstat(source->get(), &status) != 0)
+            return lastError();
+        if (!S_ISREG(status.st_mode))
+            return FileError::ChangedMeanwhile;
+
+        auto target = openItem(to, O_WRONLY | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR);
+        if (!target)
+            return target.error();
+        if (const auto error = copyContent(source->get(), target->get()))
+            return error;
+        return finish(source->get(), std::move(*target), status);
+    }
+
+    std::error_code copyFolder(const Location &from, const Location &to, const ItemStatus &status)
+    {
+        // A second mount can hide from every comparison of paths that the copy lies inside its source.
+        if (m_top && isSameItem(status, *m_top))
+            return make_error_code(std::errc::too_many_symbolic_link_levels);
+
+        const auto source = openItem(from, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+        if (!source)
+            return source.error();
+        const auto entries = readFolder({".", source->get()});
+        if (!entries)
+            return entries.error();
+        if (::mkdirat(to.base, to.path.c_str(), S_IRWXU) != 0)
+            return lastError();
+        auto target = openItem(to, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+        if (!target)
+            return target.error();
+        if (!m_top && ::fstat(target->get(), &m_top.emplace()) != 0)
+            return lastError();
+
+        for (const FolderEntry &entry : *entries) {
+            const Location inner = {entry.name, source->get()};
+            const auto innerStatus = statusOf(inner);
+            if (const auto error =
+                    innerStatus ? copy(inner, {entry.name, target->get()}, *innerStatus) : innerStatus.error())
+                return error;
+        }
+        return finish(source->get(), std::move(*target), status);
+    }
+
+    /// Links, pipes, sockets and devices are made anew and never opened.
+    static std::error_code copyNode(const Location &from, const Location &to, const ItemStatus &status)
+    {
+        const char *const path = to.path.c_str();
+        if (S_ISLNK(status.st_mode)) {
+            std::array<char, PATH_MAX + 1> linked = {};
+            if (::readlinkat(from.base, from.path.c_str(), linked.data(), PATH_MAX) < 0
+                || ::symlinkat(linked.data(), to.base, path) != 0)
+                return lastError();
+        } else if (::mknodat(to.base, path, status.st_mode, status.st_rdev) != 0
+                   || ::fchmodat(to.base, path, status.st_mode & ACCESSPERMS, 0) != 0) {
+            return lastError();
+        }
+        std::ignore = ::fchownat(to.base, path, status.st_uid, status.st_gid, AT_SYMLINK_NOFOLLOW);
+        return unlessUnsupported(setModificationTime(to, status.st_mtim));
+    }
+
+    std::error_code finish(int source, FileDescriptor target, const ItemStatus &status) const
+    {
+        // A program must not come to run with the rights of whoever copied it.
+        const bool keptOwner = ::fchown(target.get(), status.st_uid, status.st_gid) == 0;
+        const mode_t mode = status.st_mode & (keptOwner ? ALLPERMS : ACCESSPERMS | S_ISVTX);
+        const timespec times[] = {status.st_atim, status.st_mtim};
+
+        copyExtendedAttributes(source, target.get());
+        if (const auto error = unlessUnsupported(checked(::fchmod(target.get(), mode))))
+            return error;
+        if (const auto error = unlessUnsupported(checked(::futimens(target.get(), times))))
+            return error;
+        if (m_durability == Durability::OnDisk) {
+            if (const auto error =
+                    S_ISDIR(status.st_mode) ? syncFolder({".", target.get()}) : checked(::fsync(target.get())))
+                return error;
+        }
+        return target.close();
+    }
+
+    Durability m_durability;
+    std::optional<ItemStatus> m_top; ///< the outermost folder of the copy
+};
+
+std::error_code renameItem(const Location &from, const Location &to, const TransferOptions &options)
+{
+    return options.replaceFile ? renameReplacingFile(from, to) : renameWithoutReplacing(from, to);
+}
+
+std::error_code checkUnchanged(const Location &item, Fingerprint former)
+{
+    const auto print = fingerprintOf(item);
+    return print && *print != former ? FileError::ChangedMeanwhile : print.error();
+}
+
+Expected<Fingerprint> copyThroughStage(const Location &from, const Location &to, const TransferOptions &options,
+                                       Durability durability)
+{
+    const auto status = statusOf(from);
+    if (!status)
+        return status.error();
+    // This only spares a copy that would be in vain. What keeps the name's holder safe is the rename below.
+    if (!options.replaceFile && statusOf(to))
+        return make_error_code(std::errc::file_exists);
+    const auto print = fingerprintOf(from);
+    if (!print)
+        return print;
+
+    // A read-only folder can be renamed, but it cannot be moved out of the staging folder.
+    const bool besideTarget =
+        options.stagingFolder.empty() || (S_ISDIR(status->st_mode) && !(status->st_mode & S_IWUSR));
+    const Location staged = besideTarget ? to.sibling(hiddenTemporaryName())
+                                         : Location{childPath(options.stagingFolder, hiddenTemporaryName())};
+    auto discard = qScopeGuard([&] { std::ignore = removeItem(staged); });
+
+    if (const auto error = TreeCopier(durability).copy(from, staged, *status))
+        return error;
+    if (const auto error = checkUnchanged(from, *print))
+        return error;
+    if (const auto error = renameItem(staged, to, options))
+        return error;
+    discard.dismiss();
+    return print;
+}
+
+Outcome moveByCopying(const Location &from, const Location &to, const TransferOptions &options)
+{
+    // Learn now that the source could not go, while no file has been replaced.
+    if (::faccessat(from.base, from.parent().path.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return Outcome::of(lastError());
+
+    // The copy must be on disk before the source goes, or a power cut loses both.
+    const auto print = copyThroughStage(from, to, options, Durability::OnDisk);
+    if (!print)
+        return Outcome::of(print.error());
+    std::error_code error = syncFolder(to.parent());
+    if (!error)
+        error = checkUnchanged(from, *print);
+
+    const Outcome removal = error ? Outcome::of(error) : removeItem(from);
+    if (removal.done)
+        return removal;
+    // The copy is taken back only when it replaced nothing and the source is certain to be whole.
+    const bool takenBack = !options.replaceFile && !checkUnchanged(from, *print) && removeItem(to).done;
+    return {!takenBack, removal.error};
+}
+
+} // namespace
+
+Expected<Fingerprint> copyItem(const Location &from, const Location &to, const TransferOptions &options)
+{
+    return copyThroughStage(from, to, options, options.replaceFile ? Durability::OnDisk : Durability::Cached);
+}
+
+Outcome moveItem(const Location &from, const Location &to, const TransferOptions &options)
+{
+    const std::error_code error = renameItem(from, to, options);
+    return error && error == std::errc::cross_device_link ? moveByCopying(from, to, options) : Outcome::of(error);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+
+// Copying and moving items so that, whenever the process dies, each is complete at its source or at its target and
+// no partial one has a final name.
+
+struct TransferOptions
+{
+    bool replaceFile = false; ///< else a target that exists gives std::errc::file_exists
+    Path stagingFolder;       ///< where a copy is built, on the target's file system; if empty, beside the target
+};
+
+/// Copies an item with its permissions and dates: a folder whole, a link as a link, a pipe as a pipe.
+/// Returns the fingerprint of the source as it was copied.
+Expected<Fingerprint> copyItem(const Location &from, const Location &to, const TransferOptions &options);
+
+/// Moves an item by one rename or, across file systems, by a copy. It is done once the item has its new name;
+/// the error then tells that the source, or some of it, could not be removed.
+Outcome moveItem(const Location &from, const Location &to, const TransferOptions &options);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+
+class QPainter;
+
+// The layouts give every caption a fixed box, but fonts differ in width from one desktop to the next.
+
+/// The system font. Sizes are pixels, because the layouts assume 72 dots to the inch.
+QFont plain(int pixelSize);
+QFont bold(int pixelSize);
+QFont italic(QFont font);
+
+/// The width of the widest line of \a text.
+qreal captionWidth(const QFont &font, const QString &text);
+
+/// \a font, made narrower and at last smaller until every line of \a text fits \a width, as far as it stays readable.
+QFont tightened(QFont font, const QString &text, int width);
+
+/// Draws the lines of \a text into \a box, tightened to fit. What is still too long is shortened in the middle.
+void drawCaption(QPainter &painter, const QRect &box, const QString &text, Qt::Alignment alignment);
