@@ -1,0 +1,130 @@
+#include "engine/Intake.h"
+
+#include "platform/FileSystem.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isBundle(std::string_view name)
+{
+    return name.ends_with(".app");
+}
+
+/// Takes the entries of one folder, and returns those that are to be walked instead.
+std::vector<FolderId> takeEntries(WorkingFileList &list, FolderId folder, bool searchSubfolders)
+{
+    std::vector<FolderId> subfolders;
+    auto entries = readFolder({list.folders.path(folder)});
+    if (!entries)
+        return subfolders;
+
+    if (list.items.isEmpty())
+        list.items.reserve(std::ssize(*entries));
+    for (FolderEntry &entry : *entries) {
+        if (searchSubfolders && entry.isFolder && !isBundle(entry.name))
+            subfolders.push_back(list.folders.add(Place{folder, std::move(entry.name)}));
+        else if (!entry.name.starts_with('.'))
+            list.items.append({{folder, std::move(entry.name)}, entry.isFolder});
+    }
+    return subfolders;
+}
+
+void SubfolderLoop(WorkingFileList &list, FolderId top)
+{
+    for (std::vector<FolderId> waiting = {top}; !waiting.empty();) {
+        const FolderId folder = waiting.back();
+        waiting.pop_back();
+        std::ranges::copy(takeEntries(list, folder, true), std::back_inserter(waiting));
+    }
+}
+
+} // namespace
+
+bool standsForContents(const DropBuffer &dropped, IntakeSource source)
+{
+    if (dropped.size() != 1)
+        return false;
+    const auto path = itemPath(dropped.front());
+    return path && isFolder(*path) && !(source == IntakeSource::Drop && isBundle(*path));
+}
+
+void DragDropFiles(WorkingFileList &list, const DropBuffer &dropped)
+{
+    // Resolving a folder costs a call for each step of its path, and most drops come from one folder.
+    std::map<Path, FolderId> knownFolders;
+    for (Path path : dropped) {
+        const std::string_view lastStep = fileName(path);
+        if (lastStep.empty() || lastStep == "." || lastStep == "..") {
+            const auto tidied = itemPath(path);
+            if (!tidied || *tidied == "/")
+                continue;
+            path = *tidied;
+        }
+        const auto status = statusOf({path});
+        if (!status)
+            continue;
+
+        const Path parent = parentPath(path);
+        auto folder = knownFolders.find(parent);
+        if (folder == knownFolders.end()) {
+            const auto canonical = canonicalPath(parent);
+            if (!canonical)
+                continue;
+            folder = knownFolders.emplace(parent, list.folders.add(*canonical)).first;
+        }
+        list.items.append({{folder->second, std::string(fileName(path))}, S_ISDIR(status->st_mode)});
+    }
+}
+
+void DragDropFolders(WorkingFileList &list, const Path &folder, bool searchSubfolders)
+{
+    const auto canonical = canonicalPath(folder);
+    if (!canonical)
+        return;
+    if (searchSubfolders)
+        SubfolderLoop(list, list.folders.add(*canonical));
+    else
+        takeEntries(list, list.folders.add(*canonical), false);
+}
+
+void refreshFolderFlags(WorkingFileList &list)
+{
+    for (ListedItem &item : list.items)
+        item.isFolder = item.isFolder && isFolder(list.folders.path(item.place));
+}
+
+void sortByName(WorkingFileList &list)
+{
+    Paths folderPaths;
+    folderPaths.reserve(list.folders.size());
+    for (FolderId folder = 0; folder < list.folders.size(); ++folder)
+        folderPaths.push_back(list.folders.path(folder));
+
+    struct SortEntry
+    {
+        std::string key;
+        ListedItem *item;
+    };
+    std::vector<SortEntry> order;
+    order.reserve(list.size());
+    for (ListedItem &item : list.items)
+        order.push_back({naturalOrderKey(item.place.name), &item});
+
+    std::ranges::sort(order, [&](const SortEntry &left, const SortEntry &right) {
+        if (const int byKey = left.key.compare(right.key))
+            return byKey < 0;
+        const Place &one = left.item->place;
+        const Place &other = right.item->place;
+        if (one.name != other.name)
+            return one.name < other.name;
+        return childPath(folderPaths[one.folder], one.name) < childPath(folderPaths[other.folder], other.name);
+    });
+
+    QList<ListedItem> sorted;
+    sorted.reserve(list.size());
+    for (const SortEntry &entry : order)
+        sorted.append(std::move(*entry.item));
+    list.items = std::move(sorted);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/WorkingFileList.h"
+
+// Filling the WorkingFileList. Links are taken as links and never walked; what cannot be read is passed over.
+
+/// The absolute paths of one drop or one open-documents request.
+using DropBuffer = Paths;
+
+enum class IntakeSource { Drop, OpenDocuments };
+
+/// True when \a dropped is one folder that stands for its contents, and not for itself.
+bool standsForContents(const DropBuffer &dropped, IntakeSource source);
+
+/// Adds every dropped item as it is.
+void DragDropFiles(WorkingFileList &list, const DropBuffer &dropped);
+
+/// Adds the visible entries of \a folder or, with \a searchSubfolders, the visible files of its whole tree.
+void DragDropFolders(WorkingFileList &list, const Path &folder, bool searchSubfolders);
+
+/// Looks again whether the items that were listed as folders still are.
+void refreshFolderFlags(WorkingFileList &list);
+
+/// Sorts by name in natural order, then by the name's bytes, then by path.
+void sortByName(WorkingFileList &list);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/FolderTree.h"
+#include "platform/Transfer.h"
+
+#include <span>
+#include <unordered_map>
+
+/// Moves items between the places of a FolderTree and keeps that tree up to date. The job and its undo share it.
+class ItemMover
+{
+public:
+    struct Move
+    {
+        Place from;
+        Place to;
+    };
+
+    struct [[nodiscard]] RingOutcome
+    {
+        std::error_code error;
+        size_t culprit = 0; ///< the move that failed
+
+        // After a failure all items are put back. These two tell how things stand if that failed as well.
+        size_t standing = 0;   ///< how many moves, counted from the last, have still been made
+        Place firstItemLeftAt; ///< the temporary place of the first item; no name if it is back
+    };
+
+    explicit ItemMover(FolderTree &folders);
+
+    Location locate(const Place &place);
+
+    Outcome move(const Place &from, const Place &to, const TransferOptions &options = {});
+
+    /// Makes moves that wait for one another: each wants the name that the next one's item has, and the last wants
+    /// that of the first. A ring of one changes the case of a name on a file system that ignores case.
+    RingOutcome moveRing(std::span<const Move> ring);
+
+private:
+    FolderTree &m_folders;
+    std::unordered_map<FolderId, FileDescriptor> m_openFolders;
+};

@@ -1,0 +1,45 @@
+#include "engine/RowResult.h"
+
+#include "platform/Errors.h"
+#include "platform/Text.h"
+
+namespace {
+
+const char *message(RowError error)
+{
+    switch (error) {
+    case RowError::Skipped: return "skipped";
+    case RowError::NoFreeRandomName: return "no free random name";
+    case RowError::ListedTwice: return "the item is listed twice";
+    case RowError::IntoItself: return "a folder can't go into itself";
+    case RowError::CopyChanged: return "the copy has changed";
+    case RowError::SourceGone: return "the copy's source is gone";
+    case RowError::SourceChanged: return "the copy's source has changed";
+    }
+    return "";
+}
+
+} // namespace
+
+std::error_code make_error_code(RowError error)
+{
+    return ErrorCategory<RowError, message>::make(error);
+}
+
+QString RowResult::text() const
+{
+    const QString name = printable(decodeName(place.name));
+    const auto failure = [&](const char *lead) -> QString {
+        return lead + reasonText(reason) + (name.isEmpty() ? QString() : "; it is now called " + name);
+    };
+
+    switch (state) {
+    case Untouched: return {};
+    case Renamed: return name;
+    case DateNotSet: return "Date not set (" + reasonText(reason) + "): " + name;
+    case SourceRemains: return "Source not removed (" + reasonText(reason) + "): " + name;
+    case NotRenamed: return failure("Not renamed: ");
+    case NotUndone: return failure("Not undone: ");
+    }
+    Q_UNREACHABLE();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/FolderTree.h"
+
+#include <QString>
+
+/// Why a row was not renamed or not undone, where the reason is the job's and not the system's.
+enum class RowError { Skipped = 1, NoFreeRandomName, ListedTwice, IntoItself, CopyChanged, SourceGone, SourceChanged };
+
+template <>
+struct std::is_error_code_enum<RowError> : std::true_type
+{
+};
+std::error_code make_error_code(RowError error);
+
+/// What a job, or its undo, made of one row.
+struct RowResult
+{
+    enum State : quint8 {
+        Untouched,
+        Renamed,
+        DateNotSet,    ///< renamed, but without the job's date
+        SourceRemains, ///< arrived in the default folder, but the source could not be removed
+        NotRenamed,
+        NotUndone,
+    };
+
+    State state = Untouched;
+    Place place; ///< where the item or its copy is now; after a failure, set only if it is left under a temporary name
+    std::error_code reason;
+
+    bool isRenamed() const { return state == Renamed || state == DateNotSet || state == SourceRemains; }
+    /// True when the user has to see this row.
+    bool hasProblem() const { return bool(reason); }
+    /// The text of the column "New file Name".
+    QString text() const;
+};

@@ -1,0 +1,93 @@
+#include "engine/UndoJob.h"
+
+UndoJob::UndoJob(const UndoJournal &journal, JobProgress &progress)
+    : m_journal(journal)
+    , m_progress(progress)
+    , m_folders(journal.sources.folders)
+    , m_mover(m_folders)
+{
+}
+
+void UndoJob::run()
+{
+    // What the job failed to do needs no undoing, and its marks go with the job.
+    for (int row = 0; row < m_journal.rowsReached; ++row) {
+        if (m_journal.results[row].state == RowResult::NotRenamed)
+            m_progress.report(row, {});
+    }
+
+    for (std::span steps = m_journal.steps; !steps.empty();) {
+        const UndoJournal::Step last = steps.back();
+        if (last.ringSize > 0)
+            undoRing(steps.last(last.ringSize));
+        else
+            undoRow(last.row);
+        steps = steps.first(steps.size() - std::max(last.ringSize, 1));
+    }
+}
+
+void UndoJob::undoRing(std::span<const UndoJournal::Step> steps)
+{
+    const size_t size = steps.size();
+    const auto rowAt = [&](size_t index) { return steps[size - 1 - index].row; };
+    m_progress.enter(rowAt(0), JobPhase::Renaming);
+
+    std::vector<ItemMover::Move> moves;
+    for (size_t index = 0; index < size; ++index)
+        moves.push_back({result(rowAt(index)), source(rowAt(index))});
+    const ItemMover::RingOutcome outcome = m_mover.moveRing(moves);
+
+    // If the move that failed has lost its item, its name is free: the others follow, each making way for the next.
+    for (size_t turn = 0; turn < size; ++turn) {
+        const size_t index = (outcome.culprit + size - turn) % size;
+        const int row = rowAt(index);
+        if (!outcome.error || index >= size - outcome.standing)
+            conclude(row, {});
+        else if (index == 0 && !outcome.firstItemLeftAt.name.empty())
+            m_progress.report(row, {RowResult::NotUndone, outcome.firstItemLeftAt, outcome.error});
+        else if (index == outcome.culprit)
+            conclude(row, outcome.error);
+        else
+            undoRow(row);
+    }
+}
+
+void UndoJob::undoRow(int row)
+{
+    conclude(row, m_journal.copies.empty() ? moveBack(row) : deleteCopy(row));
+}
+
+std::error_code UndoJob::moveBack(int row)
+{
+    m_progress.enter(row, result(row).folder == source(row).folder ? JobPhase::Renaming : JobPhase::Saving);
+    return result(row) == source(row) ? std::error_code() : m_mover.move(result(row), source(row)).error;
+}
+
+/// A copy may go only while it holds nothing that its source does not. A source of the same name is not enough:
+/// the next memory card has an IMG_0001 too.
+std::error_code UndoJob::deleteCopy(int row)
+{
+    m_progress.enter(row, JobPhase::Reading);
+    const Location copy = m_mover.locate(result(row));
+    const auto copyPrint = fingerprintOf(copy);
+    if (!copyPrint)
+        return copyPrint.error();
+    if (*copyPrint != m_journal.copies[row].copy)
+        return RowError::CopyChanged;
+
+    const auto sourcePrint = fingerprintOf(m_mover.locate(source(row)));
+    if (!sourcePrint)
+        return RowError::SourceGone;
+    if (*sourcePrint != m_journal.copies[row].source)
+        return RowError::SourceChanged;
+
+    m_progress.enter(row, JobPhase::Saving);
+    return removeItem(copy).error;
+}
+
+void UndoJob::conclude(int row, std::error_code error)
+{
+    if (!error && !m_journal.formerDates.empty() && m_journal.formerDates[row])
+        error = setModificationTime(m_mover.locate(source(row)), *m_journal.formerDates[row]);
+    m_progress.report(row, {error ? RowResult::NotUndone : RowResult::Untouched, {}, error});
+}
