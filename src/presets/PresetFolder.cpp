@@ -1,0 +1,81 @@
+#include "presets/PresetFolder.h"
+
+#include "platform/FileSystem.h"
+#include "platform/Text.h"
+#include "presets/PresetKeyTable.h"
+
+#include <filesystem>
+#include <set>
+
+namespace {
+constexpr std::string_view Suffix = ".plist";
+}
+
+PresetFolder::PresetFolder(const Path &preferencesFolder)
+    : m_path(childPath(preferencesFolder, "com.Tobrindel.Presets"))
+{
+}
+
+Path PresetFolder::fileOf(const QString &preset) const
+{
+    return childPath(m_path, encodeName(withoutSlashes(preset))).append(Suffix);
+}
+
+Path PresetFolder::workFolder() const
+{
+    return childPath(m_path, ".TempFolder");
+}
+
+std::error_code PresetFolder::prepare() const
+{
+    if (statusOf({m_path}))
+        return {};
+    std::error_code error;
+    std::filesystem::create_directories(workFolder(), error);
+    return error ? error : FirstSet();
+}
+
+std::error_code PresetFolder::FirstSet() const
+{
+    return PlistTextWriter::write(fileOf(DefaultSet), pairsOf(factoryValues(), KeyOrder::Saved));
+}
+
+QStringList PresetFolder::GetPresetList() const
+{
+    // The "." gets past a presets folder that is itself a link.
+    const auto entries = readFolder({childPath(m_path, ".")});
+    if (!entries)
+        return {};
+
+    std::set<std::pair<std::string, std::string_view>> sorted;
+    for (const FolderEntry &entry : *entries) {
+        std::string_view name = entry.name;
+        if (name.starts_with('.') || !name.ends_with(Suffix))
+            continue;
+        name.remove_suffix(Suffix.size());
+        sorted.emplace(naturalOrderKey(name), name);
+    }
+
+    QStringList presets;
+    for (const auto &[key, name] : sorted)
+        presets.append(decodeName(name));
+    return presets;
+}
+
+bool PresetFolder::contains(const QString &preset) const
+{
+    return bool(statusOf({fileOf(preset)}));
+}
+
+std::error_code PresetFolder::rename(const QString &preset, const QString &newName) const
+{
+    return preset == newName ? std::error_code() : renameWithoutReplacing({fileOf(preset)}, {fileOf(newName)});
+}
+
+std::error_code PresetFolder::remove(const QString &preset) const
+{
+    // A folder that is merely named like a preset goes only if it is empty.
+    std::error_code error;
+    std::filesystem::remove(fileOf(preset), error);
+    return error == std::errc::directory_not_empty ? FileError::NotRegularFile : error;
+}
