@@ -1,0 +1,57 @@
+#include "app/App.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/SingleInstance.h"
+
+#include <QIcon>
+
+#include <span>
+
+namespace {
+
+Paths existingItems(std::span<char *> arguments)
+{
+    Paths items;
+    for (const char *argument : arguments) {
+        if (const auto item = itemPath(argument))
+            items.push_back(*item);
+    }
+    return items;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Every argument is a path. Qt sees none, or it would take a file called "-style" for an option.
+    int qtArgumentCount = std::min(argc, 1);
+    const Paths items = existingItems(std::span(argv, argc).subspan(qtArgumentCount));
+
+    Application application(qtArgumentCount, argv);
+    Application::setApplicationName("Tobrindel");
+    Application::setApplicationVersion(TOBRINDEL_VERSION);
+    Application::setDesktopFileName("tobrindel");
+    Application::setWindowIcon(picture("tobrindel.png"));
+
+    const Path preferences = preferencesFolder();
+    SingleInstance instance(preferences);
+    switch (instance.claim(items)) {
+    case SingleInstance::First: break;
+    case SingleInstance::HandedOver: return EXIT_SUCCESS;
+    case SingleInstance::NoAnswer:
+        showMessage(nullptr, "Tobrindel is already running, but does not answer.");
+        return EXIT_FAILURE;
+    }
+
+    App app(preferences);
+    QObject::connect(&instance, &SingleInstance::launched, &app, &App::openDocuments);
+    QObject::connect(&application, &Application::terminationRequested, &app, &App::quit);
+    QObject::connect(&app, &App::finished, &application, [] { Application::exit(EXIT_SUCCESS); });
+    application.catchTerminationSignals();
+    if (!items.empty())
+        app.openDocuments(items);
+    // From inside the event loop, so that the program can be quit even while a start-up message is showing.
+    QMetaObject::invokeMethod(&app, &App::Event_Open, Qt::QueuedConnection);
+    return Application::exec();
+}
