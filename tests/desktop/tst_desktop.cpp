@@ -1,0 +1,223 @@
+// Drives the built program on a display of its own, under a window manager, with real input.
+
+#include "presets/PresetFile.h"
+#include "presets/PresetFolder.h"
+#include "presets/StatusFile.h"
+#include "support/Sandbox.h"
+
+#include <QProcess>
+
+#include <memory>
+
+namespace {
+
+constexpr int Patience = 60'000;
+
+/// A process that ends with its scope.
+class Process : public QProcess
+{
+public:
+    Process(const QString &program, const QStringList &arguments = {}, const QString &folder = {})
+    {
+        setProcessChannelMode(ForwardedErrorChannel);
+        setWorkingDirectory(folder);
+        start(program, arguments);
+    }
+
+    ~Process() override
+    {
+        terminate();
+        waitForFinished(5000);
+    }
+
+    bool succeeds()
+    {
+        waitForFinished(Patience);
+        return state() == NotRunning && error() == UnknownError && exitCode() == 0;
+    }
+
+    QByteArray nextLine()
+    {
+        while (!canReadLine() && waitForReadyRead(Patience)) {
+        }
+        return readLine().trimmed();
+    }
+};
+
+QString xdotool(const QString &command)
+{
+    QProcess tool;
+    tool.startCommand("xdotool " + command);
+    tool.waitForFinished(Patience);
+    return tool.readAllStandardOutput().trimmed();
+}
+
+bool eventually(const std::function<bool()> &condition)
+{
+    return QTest::qWaitFor(condition, Patience);
+}
+
+/// Waits until the window with \a title has the keyboard, and returns its id.
+QString awaitWindow(const QString &title)
+{
+    if (!eventually([&] { return xdotool("getactivewindow getwindowname") == title; }))
+        QTest::qFail(qPrintable("No window " + title), __FILE__, __LINE__);
+    return xdotool("getactivewindow");
+}
+
+void click(const QString &window, int x, int y)
+{
+    xdotool(QString("mousemove --window %1 %2 %3 click 1").arg(window).arg(x).arg(y));
+}
+
+QString geometryOf(const QString &window)
+{
+    return xdotool("getwindowgeometry " + window).section('\n', 1);
+}
+
+} // namespace
+
+class TestDesktop : public QObject
+{
+    Q_OBJECT
+
+    Sandbox m_runtime;
+    std::unique_ptr<Process> m_display;
+    std::unique_ptr<Process> m_windowManager;
+    std::unique_ptr<Sandbox> m_config;
+
+    void saveDefaultSet(const Changes &changes)
+    {
+        const PresetFolder presets(m_config->path());
+        QVERIFY(!presets.prepare());
+        QVERIFY(!SavePref(presets.fileOf(DefaultSet), factorySettings(changes)));
+    }
+
+    /// Presses a key until \a done holds. Nothing outside the program tells when it is ready for that key.
+    static bool pressUntil(const QString &key, const std::function<bool()> &done)
+    {
+        return eventually([&] { return done() || (xdotool("key " + key), false); });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const char *variable : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            qputenv(variable, m_runtime.path().c_str());
+        for (const char *variable : {"WAYLAND_DISPLAY", "SESSION_MANAGER", "QT_SCALE_FACTOR", "QT_IM_MODULE"})
+            qunsetenv(variable);
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+
+        m_display.reset(
+            new Process("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x900x24", "-dpi", "96", "-noreset"}));
+        const QByteArray number = m_display->nextLine();
+        QVERIFY(!number.isEmpty());
+        qputenv("DISPLAY", ':' + number);
+        m_windowManager.reset(new Process("openbox", {"--startup", "echo ready"}));
+        QVERIFY(eventually([this] { return m_windowManager->readLine() == "ready\n"; }));
+    }
+
+    void init()
+    {
+        m_config = std::make_unique<Sandbox>();
+        qputenv("XDG_CONFIG_HOME", m_config->path().c_str());
+    }
+
+    void cleanupTestCase()
+    {
+        m_windowManager.reset();
+        m_display.reset();
+    }
+
+    void theWholeRoad()
+    {
+        const Sandbox photos;
+        const Tree before = filesNamed({"a #%.jpg", "b\xff.jpg"});
+        photos.add(before);
+        const QString uri = "file://" + photos.text();
+        Process fileManager(DRAG_SOURCE, {uri + "/a%20%23%25.jpg", uri + "/b%FF.jpg"});
+        const QString source = awaitWindow("Drag source");
+
+        auto program = std::make_unique<Process>(TOBRINDEL);
+        QString window = awaitWindow("Tobrindel");
+        xdotool("mousemove --window " + source + " 50 50 mousedown 1");
+        QVERIFY(eventually([&, step = 0]() mutable {
+            xdotool(QString("mousemove --window %1 %2 100").arg(window).arg(100 + ++step % 2));
+            return fileManager.canReadLine();
+        }));
+        QCOMPARE(fileManager.nextLine(), "welcome");
+        xdotool("mouseup 1");
+        QCOMPARE(fileManager.nextLine(), "copied");
+
+        xdotool("windowactivate --sync " + window + " key ctrl+comma");
+        const QString sheet = awaitWindow("Preferences");
+        click(sheet, 150, 64);
+        xdotool("key Down Down Return"); // "Add Prefix"
+        click(sheet, 140, 166);
+        xdotool("type Trip-");
+        click(sheet, 370, 352);
+        QVERIFY(eventually([&] { return geometryOf(sheet).endsWith("600x500"); }));
+        click(sheet, 510, 404);
+        awaitWindow("Add a Preset");
+        xdotool("type Trip");
+        xdotool("key Return");
+        awaitWindow("Preferences");
+        xdotool("key ctrl+w");
+        awaitWindow("Tobrindel");
+
+        click(window, 50, 215);
+        xdotool("key Down Return ctrl+r");
+        const Tree renamed = {{"Trip-a #%.jpg", "a #%.jpg"}, {"Trip-b\xff.jpg", "b\xff.jpg"}};
+        QVERIFY(eventually([&] { return pathExists(photos.path("Trip-b\xff.jpg")); }));
+        QCOMPARE(photos.tree(), renamed);
+        QVERIFY(pressUntil("ctrl+z", [&] { return pathExists(photos.path("a #%.jpg")); }));
+        QCOMPARE(photos.tree(), before);
+
+        xdotool("windowmove --sync " + window + " 200 300");
+        const QString geometry = geometryOf(window);
+        xdotool("key ctrl+q");
+        QVERIFY(program->succeeds());
+
+        program = std::make_unique<Process>(TOBRINDEL, QStringList(photos.text()));
+        window = awaitWindow("Tobrindel");
+        QCOMPARE(geometryOf(window), geometry);
+        QVERIFY(eventually([&] { return pathExists(photos.path("Trip-b\xff.jpg")); }));
+        QCOMPARE(photos.tree(), renamed);
+    }
+
+    void installedProgramRenamesItsArgumentsAndQuits()
+    {
+        const Sandbox prefix;
+        QVERIFY(Process(CMAKE_COMMAND, {"--install", BUILD_FOLDER, "--prefix", prefix.text()}).succeeds());
+        QVERIFY(Process("desktop-file-validate", {prefix.text("share/applications/tobrindel.desktop")}).succeeds());
+        QVERIFY(pathExists(prefix.path("share/icons/hicolor/scalable/apps/tobrindel.svg")));
+
+        const Sandbox photos;
+        photos.add(filesNamed({"-style", "b.jpg", "other"}));
+        saveDefaultSet({{"QuitAfterJob", "True"}});
+        QVERIFY(Process(prefix.text("bin/tobrindel"), {"-style", "b.jpg", "", "--help"}, photos.text()).succeeds());
+        QCOMPARE(photos.tree(), Tree({{"01", "-style"}, {"02.jpg", "b.jpg"}, {"other", "other"}}));
+        QVERIFY(StatusFile(m_config->path()).read()->windowPosition);
+    }
+
+    void secondLaunchHandsOverAndASignalQuitsInOrder()
+    {
+        const Sandbox photos;
+        photos.add(filesNamed({"a\xff", "b", "02"}));
+        Process first(TOBRINDEL);
+        awaitWindow("Tobrindel");
+        QVERIFY(Process("sh", {"-c", "exec \"$0\" a* b", TOBRINDEL}, photos.text()).succeeds());
+        QVERIFY(pressUntil("ctrl+r", [&] { return pathExists(photos.path("01")); }));
+
+        // The job now waits for the answer whether to replace "02".
+        QVERIFY(eventually([] { return xdotool("search --onlyvisible --class Tobrindel").contains('\n'); }));
+        first.terminate();
+        QVERIFY(first.succeeds());
+        QCOMPARE(photos.tree(), Tree({{"01", "a\xff"}, {"b", "b"}, {"02", "02"}}));
+        QVERIFY(StatusFile(m_config->path()).read()->windowPosition);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktop)
+#include "tst_desktop.moc"

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/Intake.h"
+#include "engine/RenameJob.h"
+#include "engine/UndoJob.h"
+#include "support/Sandbox.h"
+
+/// Runs a job and its undo on the test's thread, and plays the user.
+class JobRun : private JobSupervisor
+{
+public:
+    std::function<bool()> goesOn = [] { return true; };
+    QList<ReplaceAnswer> answers; ///< when they run out, the answer is Skip
+    QStringList asked;
+    UndoJournal journal;
+    Sandbox config;
+
+    /// Returns the text of each row.
+    QStringList run(const Sandbox &folder, const QByteArrayList &items, const RenameSettings &settings)
+    {
+        DropBuffer dropped;
+        for (const QByteArray &item : items)
+            dropped.push_back(folder.path(item));
+        WorkingFileList list;
+        DragDropFiles(list, dropped);
+        sortByName(list);
+        m_texts = QStringList(list.size());
+
+        const JobOrder order(list, settings, config.path(".TempFolder"));
+        RenameJob(order, journal, m_progress, *this).run();
+        return collect();
+    }
+
+    QStringList undo()
+    {
+        UndoJob(journal, m_progress).run();
+        return collect();
+    }
+
+private:
+    QStringList collect()
+    {
+        for (const RowReport &report : m_progress.take().reports)
+            m_texts[report.row] = report.result.text();
+        return m_texts;
+    }
+
+    bool mayGoOn() override { return goesOn(); }
+
+    ReplaceAnswer askToReplace(const QString &name) override
+    {
+        asked.append(name);
+        return answers.isEmpty() ? ReplaceAnswer::Skip : answers.takeFirst();
+    }
+
+    JobProgress m_progress;
+    QStringList m_texts;
+};
+
+/// Settings that give the rows these names, in order.
+inline RenameSettings withNames(const QStringList &names, Changes changes = {})
+{
+    changes["RenameMenuIDX"] = "24";
+    RenameSettings settings = factorySettings(changes);
+    settings.ImportFileListArray = names;
+    return settings;
+}
+
+inline Changes copyingTo(const QString &folder)
+{
+    return {{"UseCopyFile", "True"}, {"DefaultTargetFolder", folder}};
+}
+
+inline Changes movingTo(const QString &folder)
+{
+    return {{"UseMoveFile", "True"}, {"DefaultTargetFolder", folder}};
+}

@@ -1,0 +1,415 @@
+#include "engine/JobRun.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+#include "support/Faults.h"
+
+#include <QScopeGuard>
+
+#include <filesystem>
+
+namespace {
+
+const QString Taken = "Not renamed: the name is taken";
+
+bool allUndone(const QStringList &rows)
+{
+    return rows.join("").isEmpty();
+}
+
+ItemStatus statusAt(const Path &path)
+{
+    return *statusOf({path});
+}
+
+} // namespace
+
+class TestJob : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyModeRenamesAndUndoes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<Changes>("changes");
+        QTest::addColumn<QByteArrayList>("expected");
+        const auto row = [](int mode, const Changes &changes, const QByteArrayList &expected) {
+            QTest::addRow("%d %s", mode, expected.first().data()) << mode << changes << expected;
+        };
+        const Changes affixes = {{"NamePrefix", "<"}, {"NameSuffix", ">"}};
+        const Changes random = {
+            {"RandomRangeU_", "7"}, {"RandomRangeO_", "007"}, {"RandomPrefix_", "["}, {"RandomSuffix_", "]"}};
+
+        // The files are "a cAt.tar.GZ" and "Bab".
+        row(0, {{"NamePrefix", "a/"}, {"NameIncrement", "99"}}, {"a∕01.GZ", "a∕100"});
+        row(0, {{"NameNummer", "20261226001"}}, {"20261226001.GZ", "20261226002"});
+        row(0, {{"NameLastIndex", "True"}, {"NameLastIndexValue", "42"}}, {"42.GZ", "43"});
+        row(2, affixes, {"<a cAt.tar>.GZ", "<Bab>"});
+        row(3, affixes, {"<a cAt.tar.GZ", "<Bab"});
+        row(4, affixes, {"a cAt.tar>.GZ", "Bab>"});
+        row(5, random, {"[007]a cAt.tar.GZ", "[007]Bab"});
+        row(6, random, {"a cAt.tar[007].GZ", "Bab[007]"});
+        row(8, {{"NameFind", "a"}, {"NameReplace", "aa"}}, {"aa cAt.taar.GZ", "Baab"});
+        row(8, {{"NameReplace", "x"}}, {"a cAt.tar.GZ", "Bab"});
+        row(10, {{"FileEXT", "jpg"}}, {"a cAt.tar.jpg", "Bab.jpg"});
+        row(10, {}, {"a cAt.tar", "Bab"});
+        row(12, {}, {"a cat.tar.GZ", "bab"});
+        row(13, {}, {"A CAT.TAR.GZ", "BAB"});
+        row(14, {}, {"A Cat.Tar.GZ", "Bab"});
+        row(16, {{"TruncateP", "2"}}, {"cAt.tar.GZ", "b"});
+        row(17, {{"TruncateP", "2"}}, {"a cAt.t.GZ", "B"});
+        row(19, {{"RomNameNr", "3999"}, {"RomNameInc", "6001"}, {"RomNamePre", "("}, {"RomNameSuf", ")"}},
+            {"(MMMCMXCIX).GZ", "(I)"});
+        row(20, {{"RomAddPre", "4"}, {"RomAddPreSep", "#W-S#"}, {"RomAddSuf", "9"}, {"RomAddSufSep", "_"}},
+            {"IV a cAt.tar_IX.GZ", "IV Bab_IX"});
+        row(22, {{"AddAtPosi", "5"}}, {"a cAt###.tar.GZ", "Bab###"});
+        row(24, {}, {"one.GZ", "two"});
+    }
+
+    void everyModeRenamesAndUndoes()
+    {
+        QFETCH(int, mode);
+        QFETCH(Changes, changes);
+        QFETCH(QByteArrayList, expected);
+        const QByteArrayList names = {"a cAt.tar.GZ", "Bab"};
+        const Sandbox folder;
+        folder.add(filesNamed(names));
+        RenameSettings settings = withNames({"one", "two"}, changes);
+        settings.RenameMenuIndex = QString::number(mode);
+
+        JobRun job;
+        QCOMPARE(job.run(folder, names, settings), QStringList({expected[0], expected[1]}));
+        QCOMPARE(folder.tree(), Tree({{expected[0], names[0]}, {expected[1], names[1]}}));
+        QVERIFY(allUndone(job.undo()));
+        QCOMPARE(folder.tree(), filesNamed(names));
+    }
+
+    void itemsOfTheJobMakeWayForEachOther_data()
+    {
+        QTest::addColumn<QStringList>("names"); // for the files a, b and c
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("fileSystem");
+        const QList<std::tuple<const char *, QStringList, QStringList>> cases = {
+            {"chain", {"b", "c", "d"}, {"b", "c", "d"}},
+            {"swap", {"b", "a", "c"}, {"b", "a", "c"}},
+            {"ring", {"b", "c", "a"}, {"b", "c", "a"}},
+            {"later row loses although it goes first", {"c", "x", "x"}, {Taken, "x", Taken}},
+            {"holder keeps its name", {"b", "b", "x"}, {Taken, "b", "x"}},
+        };
+        for (const auto &[name, names, rows] : cases) {
+            for (int fileSystem = 0; fileSystem < 3; ++fileSystem)
+                QTest::addRow("%s %d", name, fileSystem) << names << rows << fileSystem;
+        }
+    }
+
+    void itemsOfTheJobMakeWayForEachOther()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, rows);
+        QFETCH(int, fileSystem);
+        const QByteArrayList files = {"a", "b", "c"};
+        const Sandbox folder;
+        folder.add(filesNamed(files));
+        Faults faults;
+        faults.lacksRenameFlags = fileSystem > 0;
+        faults.lacksHardLinks = fileSystem > 1;
+
+        JobRun job;
+        QCOMPARE(job.run(folder, files, withNames(names)), rows);
+        Tree expected;
+        for (int row = 0; row < files.size(); ++row)
+            expected[rows[row] == Taken ? files[row] : rows[row].toUtf8()] = files[row];
+        QCOMPARE(folder.tree(), expected);
+        QCOMPARE(job.asked, QStringList());
+        QVERIFY(allUndone(job.undo()));
+        QCOMPARE(folder.tree(), filesNamed(files));
+    }
+
+    void takesOneCallForEachItemInPlace()
+    {
+        const Sandbox folder;
+        const QByteArrayList files = {"01", "02", "03"};
+        folder.add(filesNamed(files));
+        Faults faults;
+        int calls = 0;
+        faults.before = [&](auto, auto) { return ++calls, 0; };
+        QCOMPARE(JobRun().run(folder, files, factorySettings({{"NameNummer", "2"}})), QStringList({"02", "03", "04"}));
+        QCOMPARE(calls, 3);
+    }
+
+    void failedRowsSayWhyAndStayAsTheyWere()
+    {
+        const Sandbox folder;
+        const QByteArrayList files = {"a.x", "b", "c", "d", "e", "f", "g"};
+        folder.add(filesNamed(files + QByteArrayList{"folder/"}));
+        Tree expected = folder.tree();
+        expected["ok"] = expected.take("g");
+
+        JobRun job;
+        const QStringList names = {"", "..", "tab\t", QString(200, u'é'), "folder", "e", "ok", "twice"};
+        QCOMPARE(job.run(folder, files + QByteArrayList{"./g"}, withNames(names)),
+                 QStringList({"Not renamed: the name would be empty", "Not renamed: \".\" and \"..\" are not names",
+                              "Not renamed: control character in the name", "Not renamed: the name is too long", Taken,
+                              Taken, "ok", "Not renamed: the item is listed twice"}));
+        QCOMPARE(job.asked, QStringList());
+        QCOMPARE(folder.tree(), expected);
+    }
+
+    void rowOfAVanishedItemTakesNoOthersFile()
+    {
+        const Sandbox folder;
+        folder.add(filesNamed({"a", "b", "c"}));
+        JobRun job;
+        job.goesOn = [&, first = true]() mutable {
+            return !std::exchange(first, false) || ::unlink(folder.path("b").c_str()) == 0;
+        };
+        QCOMPARE(job.run(folder, {"a", "b", "c"}, withNames({"b", "c", "a"})),
+                 QStringList({"b", "Not renamed: the item is gone", "a"}));
+        QCOMPARE(folder.tree(), Tree({{"b", "a"}, {"a", "c"}}));
+    }
+
+    void strangersAreReplacedOnlyWhenTheUserSaysSo()
+    {
+        const Sandbox folder;
+        folder.add(filesNamed({"a", "b", "c/", "d", "e", "w", "x", "y", "z"}));
+        JobRun job;
+        job.answers = {ReplaceAnswer::Skip, ReplaceAnswer::Replace, ReplaceAnswer::Replace, ReplaceAnswer::Stop};
+        QCOMPARE(job.run(folder, {"a", "b", "c", "d", "e"}, withNames({"w", "x", "y", "z", "free"})),
+                 QStringList({"Not renamed: skipped", "x", "y", "", ""}));
+        QCOMPARE(job.asked, QStringList({"w", "x", "y", "z"}));
+        QCOMPARE(folder.tree(),
+                 Tree({{"a", "a"}, {"d", "d"}, {"e", "e"}, {"w", "w"}, {"x", "b"}, {"y/", ""}, {"z", "z"}}));
+        QCOMPARE(job.journal.rowsReached, 3);
+    }
+
+    void nameThatAppearsAtTheLastMomentSurvives()
+    {
+        for (int fileSystem = 0; fileSystem < 3; ++fileSystem) {
+            const Sandbox folder;
+            folder.add(filesNamed({"a", "to/"}));
+            Faults faults;
+            faults.lacksRenameFlags = fileSystem > 0;
+            faults.lacksHardLinks = fileSystem > 1;
+            faults.before = [&](auto call, auto path) {
+                if (call == "renameat2" && path == "x")
+                    folder.add({{"to/x", "stranger"}});
+                return 0;
+            };
+            QCOMPARE(JobRun().run(folder, {"a"}, withNames({"x"}, copyingTo(folder.text("to")))),
+                     {"Not renamed: skipped"});
+            QCOMPARE(folder.tree(), Tree({{"a", "a"}, {"to/", ""}, {"to/x", "stranger"}}));
+        }
+    }
+
+    void worksWhereCaseIsIgnored()
+    {
+        const Sandbox folder;
+        const QByteArrayList files = {"a", "b", "c", "d", "e", "f", "g"};
+        folder.add(filesNamed(files));
+        Faults faults;
+        faults.ignoresCase = true;
+
+        JobRun job;
+        QCOMPARE(job.run(folder, files, withNames({"A", "C", "B", "E", "x", "X", "a"})),
+                 QStringList({"A", "C", "B", "E", "x", Taken, Taken}));
+        QCOMPARE(job.asked, QStringList());
+        QCOMPARE(folder.tree(),
+                 Tree({{"A", "a"}, {"C", "b"}, {"B", "c"}, {"E", "d"}, {"x", "e"}, {"f", "f"}, {"g", "g"}}));
+        QVERIFY(allUndone(job.undo()));
+        QCOMPARE(folder.tree(), filesNamed(files));
+    }
+
+    void hardLinksAreTwoItems()
+    {
+        const Sandbox folder;
+        folder.add(filesNamed({"a"}));
+        std::filesystem::create_hard_link(folder.path("a"), folder.path("A"));
+        JobRun job;
+        job.answers = {ReplaceAnswer::Replace};
+        QCOMPARE(job.run(folder, {"a"}, withNames({"A"})), {"A"});
+        QCOMPARE(job.asked, {"A"});
+        QCOMPARE(folder.tree(), Tree({{"A", "a"}}));
+    }
+
+    void randomNamesAreDrawnAgainUntilTheJobGivesUp()
+    {
+        const Sandbox folder;
+        folder.add(filesNamed({"a", "b", "1a", "1b", "2b"}));
+        int draws = 0;
+        setRandomSource([&](int low, int) { return low + draws++ % 2; });
+        const auto restore = qScopeGuard([] { setRandomSource({}); });
+
+        JobRun job;
+        QCOMPARE(job.run(folder, {"a", "b"}, factorySettings({{"RenameMenuIDX", "5"}, {"RandomRangeO_", "2"}})),
+                 QStringList({"2a", "Not renamed: no free random name"}));
+        QCOMPARE(job.asked, QStringList());
+    }
+
+    void transfersKeepEverything_data()
+    {
+        QTest::addColumn<bool>("copies");
+        QTest::addColumn<bool>("otherDisk");
+        QTest::newRow("copy") << true << false;
+        QTest::newRow("copy to another disk") << true << true;
+        QTest::newRow("move") << false << false;
+        QTest::newRow("move to another disk") << false << true;
+    }
+
+    void transfersKeepEverything()
+    {
+        QFETCH(bool, copies);
+        QFETCH(bool, otherDisk);
+        const Sandbox from;
+        const Sandbox to(otherDisk ? Sandbox::Other : Sandbox::Usual);
+        const QByteArray large(700'000, 'x');
+        const Tree before = {{"a\xff.jpg", large}, {"b/", ""},      {"b/locked/", ""},
+                             {"b/locked/f", ""},   {"b/pipe", "|"}, {"c", "-> b"}};
+        from.add(before);
+        ::chmod(from.path("a\xff.jpg").c_str(), 0640);
+        ::chmod(from.path("b/locked").c_str(), 0555);
+        QVERIFY(!setModificationTime({from.path("a\xff.jpg")}, {1000, 5}));
+        QVERIFY(!setModificationTime({from.path("b")}, {2000, 0}));
+
+        JobRun job;
+        job.config.add({{".TempFolder/left/over", "x"}, {".TempFolder/link", "-> " + from.text().toUtf8()}});
+        QCOMPARE(job.run(from, {"a\xff.jpg", "b", "c"},
+                         factorySettings(copies ? copyingTo(to.text()) : movingTo(to.text()))),
+                 QStringList({"01.jpg", "02", "03"}));
+        QCOMPARE(to.tree(), Tree({{"01.jpg", large},
+                                  {"02/", ""},
+                                  {"02/locked/", ""},
+                                  {"02/locked/f", ""},
+                                  {"02/pipe", "|"},
+                                  {"03", "-> b"}}));
+        QCOMPARE(from.tree(), copies ? before : Tree());
+        QCOMPARE(job.config.tree(), filesNamed({".TempFolder/"}));
+        QCOMPARE(statusAt(to.path("01.jpg")).st_mode & ALLPERMS, 0640u);
+        QCOMPARE(statusAt(to.path("02/locked")).st_mode & ALLPERMS, 0555u);
+        QCOMPARE(statusAt(to.path("01.jpg")).st_mtim.tv_sec, 1000);
+        QCOMPARE(statusAt(to.path("02")).st_mtim.tv_sec, 2000);
+
+        QVERIFY(allUndone(job.undo()));
+        QCOMPARE(from.tree(), before);
+        QCOMPARE(to.tree(), Tree());
+    }
+
+    void copyOntoItsSourceOrIntoItselfFails()
+    {
+        const Sandbox folder;
+        const Tree before = filesNamed({"in/", "in/a", "in/b"});
+        folder.add(before);
+        JobRun job;
+        QCOMPARE(job.run(folder, {"in/a", "in/b", "in"}, withNames({"a", "a", "x"}, copyingTo(folder.text("in")))),
+                 QStringList({Taken, Taken, "Not renamed: a folder can't go into itself"}));
+        QCOMPARE(folder.tree(), before);
+
+        const Path workFolder = job.config.path(".TempFolder");
+        QVERIFY(isUsableTarget(job.config.path(), workFolder));
+        QVERIFY(!isUsableTarget(workFolder, workFolder));
+        QVERIFY(!isUsableTarget(folder.path("in/a"), workFolder));
+    }
+
+    void failedMoveToAnotherDiskLeavesTheSource_data()
+    {
+        QTest::addColumn<QByteArray>("call");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full") << QByteArray("write") << ENOSPC << "the disk is full";
+        QTest::newRow("not on disk") << QByteArray("fsync") << EIO << "input/output error";
+        QTest::newRow("source is locked") << QByteArray("unlinkat") << EPERM << "no permission";
+    }
+
+    void failedMoveToAnotherDiskLeavesTheSource()
+    {
+        QFETCH(QByteArray, call);
+        QFETCH(int, error);
+        QFETCH(QString, reason);
+        const Sandbox from;
+        const Sandbox to(Sandbox::Other);
+        from.add(filesNamed({"a"}));
+        Faults faults;
+        faults.before = [&](auto made, auto path) {
+            return made == call.data() && (path.empty() || path == "a") ? error : 0;
+        };
+        QCOMPARE(JobRun().run(from, {"a"}, factorySettings(movingTo(to.text()))), {"Not renamed: " + reason});
+        QCOMPARE(from.tree(), filesNamed({"a"}));
+        QCOMPARE(to.tree(), Tree());
+    }
+
+    void sourceThatChangesDuringAMoveIsKept()
+    {
+        const Sandbox from;
+        const Sandbox to(Sandbox::Other);
+        from.add(filesNamed({"folder/a"}));
+        Faults faults;
+        faults.before = [&](auto call, auto) {
+            if (call == "fsync")
+                from.add({{"folder/new", "precious"}});
+            return 0;
+        };
+        QCOMPARE(JobRun().run(from, {"folder"}, factorySettings(movingTo(to.text()))),
+                 {"Not renamed: it changed while it was copied"});
+        QCOMPARE(from.read("folder/new"), "precious");
+        QCOMPARE(to.tree(), Tree());
+    }
+
+    void undoNeverDestroysAnything()
+    {
+        const Sandbox from;
+        const Sandbox to;
+        from.add(filesNamed({"a", "b", "c", "d"}));
+        JobRun copying;
+        copying.run(from, {"a", "b", "c", "d"}, factorySettings(copyingTo(to.text())));
+        to.add({{"01", "edited"}});
+        ::unlink(from.path("b").c_str());
+        from.add({{"c", "another photo"}});
+        QCOMPARE(copying.undo(),
+                 QStringList({"Not undone: the copy has changed", "Not undone: the copy's source is gone",
+                              "Not undone: the copy's source has changed", ""}));
+        QCOMPARE(to.tree(), Tree({{"01", "edited"}, {"02", "b"}, {"03", "c"}}));
+
+        JobRun renaming;
+        renaming.run(to, {"02", "03"}, withNames({"x", "y"}));
+        to.add({{"02", "newcomer"}});
+        QCOMPARE(renaming.undo(), QStringList({"Not undone: the name is taken", ""}));
+        QCOMPARE(to.tree(), Tree({{"01", "edited"}, {"02", "newcomer"}, {"x", "b"}, {"03", "c"}}));
+    }
+
+    void datesAreStampedAndRestored()
+    {
+        const Sandbox folder;
+        folder.add(filesNamed({"a", "b"}));
+        QVERIFY(!setModificationTime({folder.path("a")}, {1000, 0}));
+        setClock([] { return QDateTime::fromSecsSinceEpoch(5000); });
+        const auto restore = qScopeGuard([] { setClock({}); });
+        Faults faults;
+        faults.before = [](auto call, auto path) { return call == "utimensat" && path == "02" ? EPERM : 0; };
+
+        JobRun job;
+        QCOMPARE(job.run(folder, {"a", "b"}, factorySettings({{"OFDate", "True"}})),
+                 QStringList({"01", "Date not set (no permission): 02"}));
+        QCOMPARE(statusAt(folder.path("01")).st_mtim.tv_sec, 5000);
+        QVERIFY(allUndone(job.undo()));
+        QCOMPARE(statusAt(folder.path("a")).st_mtim.tv_sec, 1000);
+    }
+
+    void ringThatCannotBePutBackSaysWhereItsItemIs()
+    {
+        const Sandbox folder;
+        const QByteArrayList files = {"a", "b", "c"};
+        folder.add(filesNamed(files));
+        JobRun job;
+        {
+            Faults faults;
+            faults.before = [calls = 0](auto, auto) mutable { return ++calls > 2 ? EIO : 0; };
+            const QStringList rows = job.run(folder, files, withNames({"b", "c", "a"}));
+            QVERIFY2(rows[0].endsWith("it is now called " + folder.tree().key("a")), qPrintable(rows[0]));
+            QCOMPARE(rows.sliced(1), QStringList({"Not renamed: input/output error", "a"}));
+        }
+        QVERIFY(allUndone(job.undo()));
+        QCOMPARE(folder.tree(), filesNamed(files));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJob)
+#include "tst_job.moc"

@@ -1,0 +1,236 @@
+#include "platform/ui/Sheet.h"
+#include "support/AppFixture.h"
+#include "support/Faults.h"
+
+#include <QAction>
+#include <QSemaphore>
+
+namespace {
+
+/// Holds the job inside its rename to \a name until it is released.
+class Gate
+{
+public:
+    explicit Gate(std::string_view name)
+    {
+        m_faults.before = [this, name](auto call, auto path) {
+            if (call == "renameat2" && path == name) {
+                m_arrived = true;
+                m_open.acquire();
+            }
+            return 0;
+        };
+    }
+
+    ~Gate() { release(); }
+    bool hasArrived() const { return m_arrived; }
+    void release() { m_open.release(); }
+
+private:
+    std::atomic<bool> m_arrived = false;
+    QSemaphore m_open;
+    Faults m_faults;
+};
+
+const Changes LastIndex = {{"NameLastIndex", "True"}, {"NameLastIndexValue", "5"}};
+
+} // namespace
+
+class TestRenaming : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void jobAndUndoDriveTheWindow()
+    {
+        AppFixture f;
+        f.start(LastIndex);
+        f.dropNew({"a.jpg", "b.jpg"});
+        f.press(Qt::Key_Escape); // A request from before the job does not count.
+        f.press(Qt::Key_R, Qt::ControlModifier);
+        f.waitUntilIdle();
+        QCOMPARE(f.column("FileListeBox", 2), QStringList({"05.jpg", "06.jpg"}));
+        QCOMPARE(f.text("JobMonitorFeld"), "R e a d y");
+        QCOMPARE(f.text("PresetName"), "07");
+        QCOMPARE(f.storedPreset(DefaultSet).NameNrLast, 7);
+        QVERIFY(!f.find("RenameButton")->isEnabled());
+
+        QVERIFY(f.drop({}));
+        f.press(Qt::Key_Z, Qt::ControlModifier);
+        f.waitUntilIdle();
+        QCOMPARE(f.files.tree(), filesNamed({"a.jpg", "b.jpg"}));
+        QCOMPARE(f.column("FileListeBox", 2), QStringList({"", ""}));
+        QCOMPARE(f.text("PresetName"), "05");
+        QCOMPARE(f.storedPreset(DefaultSet).NameNrLast, 5);
+        QVERIFY(!f.find("UndoButton")->isEnabled() && !f.find<QAction>("EditUndo")->isEnabled());
+        QCOMPARE(f.messages, QStringList());
+    }
+
+    void undoGoesByTheJobAndNotByThePresetNowLoaded()
+    {
+        AppFixture f;
+        f.savePreset("Copy",
+                     {{"UseCopyFile", "True"}, {"DefaultTargetFolder", f.files.text()}, {"NameLastIndexValue", "90"}});
+        f.savePreset("A", LastIndex);
+        f.start();
+        f.dropNew({"a"});
+        f.runToEnd("RenameButton");
+        f.choose("PresetMenu", 1);
+        f.runToEnd("UndoButton");
+        QCOMPARE(f.files.tree(), filesNamed({"a"}));
+        QCOMPARE(f.storedPreset("A").NameNrLast, 5);
+        QCOMPARE(f.storedPreset("Copy").NameNrLast, 90);
+        QCOMPARE(f.window().settings().NameNrLast, 90);
+    }
+
+    void windowStaysLiveButRefusesChangesDuringAJob()
+    {
+        AppFixture f;
+        f.start();
+        f.dropNew({"a", "b", "c"});
+        f.files.add(filesNamed({"late"}));
+        Gate gate("02");
+        f.click("RenameButton");
+        QTRY_VERIFY(gate.hasArrived());
+        QTRY_COMPARE(f.text("JobMonitorFeld"), "File 2 of 3");
+        QTRY_COMPARE(f.find<Box>("BGRename")->look().fill, QColor(220, 80, 0));
+        QCOMPARE(f.column("FileListeBox", 2), QStringList({"01", "", ""}));
+
+        f.click("RenameButton");
+        f.clickCell("FileListeBox", 2, 1);
+        f.press(Qt::Key_Backspace);
+        f.press(Qt::Key_Comma, Qt::ControlModifier);
+        f.app().openDocuments({f.files.path("late")});
+        QVERIFY(!f.drop({"late"}));
+        QVERIFY(!isAnyDialogOpen());
+        QVERIFY(!f.find("PresetMenu")->isEnabled() && !f.find("PrefButton")->isEnabled());
+        QCOMPARE(f.column("FileListeBox", 1).size(), 3);
+
+        gate.release();
+        f.waitUntilIdle();
+        QCOMPARE(f.files.tree().keys(), QByteArrayList({"01", "02", "03", "late"}));
+        QCOMPARE(f.column("FileListeBox", 1), {"late"});
+    }
+
+    void jobCanBeStopped_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QByteArrayList>("names");
+        QTest::newRow("no") << Qt::Key_Escape << QStringList{"No"} << QByteArrayList{"01", "b", "c"};
+        QTest::newRow("yes") << Qt::Key_Period << QStringList{"Yes"} << QByteArrayList{"01", "02", "03"};
+        QTest::newRow("quit") << Qt::Key_Q << QStringList() << QByteArrayList{"01", "b", "c"};
+    }
+
+    void jobCanBeStopped()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(QStringList, answers);
+        QFETCH(QByteArrayList, names);
+        AppFixture f;
+        f.start();
+        f.dropNew({"a", "b", "c"});
+        f.answers = answers;
+        Gate gate("01");
+        f.click("RenameButton");
+        QTRY_VERIFY(gate.hasArrived());
+        f.press(key, key == Qt::Key_Q ? Qt::ControlModifier : Qt::NoModifier);
+        QVERIFY(!f.hasQuit);
+        gate.release();
+        f.waitUntilIdle();
+
+        QCOMPARE(f.files.tree().keys(), names);
+        QCOMPARE(f.messages.size(), answers.size());
+        QCOMPARE(f.storedPreset(DefaultSet).NameNrLast, names.contains("03") ? 4 : 2);
+        QTRY_COMPARE(f.hasQuit, key == Qt::Key_Q);
+    }
+
+    void failedRowKeepsTheProgramOpenAndComesIntoView()
+    {
+        AppFixture f;
+        f.start(Changes{{"QuitAfterJob", "True"}});
+        QByteArrayList names;
+        for (char letter = 'a'; letter <= 'z'; ++letter)
+            names.append(QByteArray(1, letter));
+        f.files.add(filesNamed({"03"}));
+        f.dropNew(names);
+        f.runToEnd("RenameButton");
+        QCOMPARE(f.messages, {"There is already an item with the name ''03''.\n\n"
+                              "Do you want to replace it? A replaced item can not be brought back."});
+        QCOMPARE(f.column("FileListeBox", 2).mid(1, 3), QStringList({"02", "Not renamed: skipped", "04"}));
+        QCOMPARE(f.find<ListBox>("FileListeBox")->rowAt(0), 2);
+        QVERIFY(!f.hasQuit);
+
+        f.runToEnd("UndoButton");
+        QTRY_VERIFY(f.hasQuit);
+    }
+
+    void lastIndexThatCannotBeStoredIsReported()
+    {
+        AppFixture f;
+        f.start(Changes{{"QuitAfterJob", "True"}});
+        f.dropNew({"a"});
+        QVERIFY(!f.presets.remove(DefaultSet));
+        f.runToEnd("RenameButton");
+        QVERIFY(f.messages.value(0).startsWith("The last index could not be stored"));
+        QVERIFY(!f.hasQuit);
+    }
+
+    void unfitSettingsStartNoJob()
+    {
+        const auto refusal = [](const char *mode, const QByteArray &nameList) {
+            AppFixture f;
+            f.config.add({{"list", nameList}});
+            f.start(Changes{{"RenameMenuIDX", mode}, {"ImportFileListPath_", f.config.text("list")}});
+            f.dropNew({"a", "b"});
+            f.runToEnd("RenameButton");
+            return f.files.tree() == filesNamed({"a", "b"}) ? f.messages.join('|') : "renamed";
+        };
+        QVERIFY(refusal("24", "x,y,z")
+                    .contains("contains 3 names but you dropped 2 items to rename.\n"
+                              "Please check the name list for the number of names or drop 3 items"));
+        QVERIFY(refusal("24", "").startsWith("Can not find any name in the name list."));
+        QVERIFY(refusal("7", "").contains("unknown rename mode"));
+        QCOMPARE(refusal("24", "x,y"), "renamed");
+    }
+
+    void missingDefaultFolderIsAskedFor()
+    {
+        AppFixture f;
+        f.files.add(filesNamed({"gone/", "new/"}));
+        f.start(Changes{{"UseCopyFile", "True"}, {"DefaultTargetFolder", f.files.text("gone")}});
+        ::rmdir(f.files.path("gone").c_str());
+
+        f.dropNew({"a"});
+        f.runToEnd("RenameButton");
+        QCOMPARE(f.column("FileListeBox", 1), QStringList());
+        QVERIFY(!f.find("UndoButton")->isEnabled() && f.find("PrefButton")->isEnabled());
+
+        f.dropNew({"a"});
+        f.choices = {f.presets.workFolder(), f.files.path("new")};
+        f.runToEnd("RenameButton");
+        QCOMPARE(f.files.tree(), Tree({{"a", "a"}, {"new/", ""}, {"new/01", "a"}}));
+    }
+
+    void launchTimerRenamesOnlyWhatWasOpened()
+    {
+        AppFixture f;
+        f.start();
+        f.dropNew({"a"});
+        f.fireLaunchTimer();
+        QVERIFY(!f.window().isBusy());
+
+        f.app().openDocuments({f.files.path()});
+        f.click("PrefButton");
+        f.fireLaunchTimer();
+        f.click("CancelButton");
+        QCOMPARE(f.files.tree(), filesNamed({"a"}));
+
+        f.fireLaunchTimer();
+        f.waitUntilIdle();
+        QCOMPARE(f.files.tree(), Tree({{"01", "a"}}));
+    }
+};
+
+WINDOW_TEST_MAIN(TestRenaming)
+#include "tst_renaming.moc"

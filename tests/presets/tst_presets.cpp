@@ -1,0 +1,206 @@
+#include "platform/Clock.h"
+#include "presets/PresetFile.h"
+#include "presets/PresetFolder.h"
+#include "presets/PresetKeyTable.h"
+#include "support/Faults.h"
+#include "support/Sandbox.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+QByteArray plist(const QByteArray &children)
+{
+    return "<plist version=\"1.0\"><dict>" + children + "</dict></plist>";
+}
+
+QStringList keysIn(const QByteArray &file)
+{
+    QStringList keys;
+    for (const auto &match : QRegularExpression("<key>(.*?)</key>").globalMatch(file))
+        keys.append(match.captured(1));
+    return keys;
+}
+
+PresetValues valuesIn(const Path &file)
+{
+    return *PlistPairReader::read(file)->values(presetKeys(), 100);
+}
+
+} // namespace
+
+class TestPresets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStartWritesTheFactoryPresetOnce()
+    {
+        const Sandbox config;
+        const PresetFolder folder(config.path("new"));
+        QVERIFY(!folder.prepare());
+        QVERIFY(isFolder(folder.workFolder()));
+        const auto loaded = GetPrefFile(folder.fileOf(DefaultSet));
+        QVERIFY(!loaded->wasConverted);
+        QCOMPARE(valuesOf(loaded->settings), valuesOf(factorySettings()));
+
+        const QStringList keys = keysIn(config.read("new/com.Tobrindel.Presets/Default Set.plist"));
+        QCOMPARE(QSet(keys.begin(), keys.end()).size(), 48);
+        QCOMPARE(keys.first(3), QStringList({"PrefTabIDX", "RenameMenuIDX", "NameNummer"}));
+
+        QVERIFY(!folder.remove(DefaultSet));
+        QVERIFY(!folder.prepare());
+        QCOMPARE(folder.GetPresetList(), QStringList());
+    }
+
+    void everyValueReadsBackAsWritten()
+    {
+        const Sandbox config;
+        for (const QString text :
+             {" ", "  ", "\r", "a\r\n\tb ", "PHstring PLACEHOLDER__End_PList", "<&>]]>\"'<!ENTITY", "é😀"}) {
+            const RenameSettings settings = factorySettings({{"NamePrefix", text}, {"NameFind", text}});
+            QVERIFY(!SavePref(config.path("p"), settings));
+            QCOMPARE(GetPrefFile(config.path("p"))->settings.NamePrefix, text);
+            QCOMPARE(GetPrefFile(config.path("p"))->settings.NameFind, text);
+            QCOMPARE(config.read("p").count("#W-S#"), text == " " ? 1 : 0);
+        }
+    }
+
+    void anIndependentReaderAgrees()
+    {
+        const Sandbox config;
+        const RenameSettings settings =
+            factorySettings({{"NamePrefix", " <é&😀> "}, {"NameFind", " "}, {"NameNummer", "20261226001"}});
+        QVERIFY(!SavePref(config.path("ours"), settings));
+        QCOMPARE(QProcess::execute("plistutil", {"-i", config.text("ours"), "-o", config.text("binary")}), 0);
+        QVERIFY(config.read("binary").startsWith("bplist"));
+        QCOMPARE(QProcess::execute("plistutil", {"-i", config.text("binary"), "-o", config.text("theirs")}), 0);
+        QCOMPARE(valuesOf(GetPrefFile(config.path("theirs"))->settings), valuesOf(settings));
+    }
+
+    void failedWriteLeavesTheOldFile()
+    {
+        const Sandbox config;
+        config.add({{"p", "old"}});
+        for (const QString &text : {QString("\x01"), QString(QChar(0xDCFF)), QString(QChar(0xFFFF))})
+            QCOMPARE(SavePref(config.path("p"), factorySettings({{"NamePrefix", text}})),
+                     SettingsError::UnstorableText);
+        Faults faults;
+        for (const char *call : {"write", "fsync", "renameat2"}) {
+            faults.fail(call, ENOSPC);
+            QVERIFY(SavePref(config.path("p"), factorySettings()) == std::errc::no_space_on_device);
+        }
+        QCOMPARE(config.tree(), Tree({{"p", "old"}}));
+    }
+
+    void badPresetsFailAndChangeNothing_data()
+    {
+        QTest::addColumn<Tree>("files");
+        const auto row = [](const char *title, const QByteArray &content) {
+            QTest::newRow(title) << Tree{{"p", content}};
+        };
+        row("empty", "");
+        row("cut off", plist("<key>PDSep</key><string>x</string>").chopped(3));
+        row("binary", QByteArray("bplist00\0\xff\x01", 11));
+        row("huge", plist(QByteArray(3'000'000, ' ')));
+        row("nested", plist(QByteArray("<a>").repeated(50'000) + QByteArray("</a>").repeated(50'000)));
+        row("entities",
+            "<!DOCTYPE plist [<!ENTITY a 'aa'><!ENTITY b '&a;&a;'>]>" + plist("<key>PDSep</key><string>&b;</string>"));
+        row("outside entity", "<!DOCTYPE plist SYSTEM 'x'>" + plist("<key>PDSep</key><string>&x;</string>"));
+        row("other XML", "<html><body/></html>");
+        row("no dict", "<plist><array/></plist>");
+        row("key without value", plist("<key>PDSep</key>"));
+        row("pipe", "|");
+        QTest::newRow("folder") << filesNamed({"p/"});
+        QTest::newRow("missing") << Tree();
+    }
+
+    void badPresetsFailAndChangeNothing()
+    {
+        QFETCH(Tree, files);
+        const Sandbox config;
+        config.add(files);
+        QVERIFY(!GetPrefFile(config.path("p")));
+        QVERIFY(SavePreSetForLastIDX(config.path("p"), 5));
+        QCOMPARE(config.tree(), files);
+    }
+
+    void oldPresetsAreConvertedOnce()
+    {
+        const Sandbox config;
+        config.add({{"p", plist("<key>NameNummer</key><integer>7</integer> <key>Unknown</key><string>x</string>"
+                                "<key>NamePrefix</key><string>first</string> <key/><string>second</string>")}});
+        const auto loaded = GetPrefFile(config.path("p"));
+        QVERIFY(loaded->wasConverted);
+        QCOMPARE(valuesOf(loaded->settings), valuesOf(factorySettings({{"NameNummer", "7"},
+                                                                       {"NameLastIndexValue", "7"},
+                                                                       {"NamePrefix", "second"},
+                                                                       {"PPSepIDX", "3"},
+                                                                       {"PPSep", "-"},
+                                                                       {"SSSepIDX", "3"},
+                                                                       {"SSSep", "-"},
+                                                                       {"AddAtPosi", "3"},
+                                                                       {"AddAtPosiText", "####  "}})));
+        QCOMPARE(keysIn(config.read("p")), presetKeys());
+        QVERIFY(!GetPrefFile(config.path("p"))->wasConverted);
+    }
+
+    void loadingChecksTheFolderAndDerivesTheRest()
+    {
+        const Sandbox config;
+        config.add({{"names", "a;b"}});
+        setClock([] { return QDateTime({2009, 3, 5}, {9, 5, 7}); });
+        const auto load = [&](const QString &folder, const QString &nameList) {
+            std::ignore = SavePref(config.path("p"), factorySettings({{"UseCopyFile", "True"},
+                                                                      {"DefaultTargetFolder", folder},
+                                                                      {"ImportFileListPath_", nameList},
+                                                                      {"ImportFileListSep_", "1"},
+                                                                      {"MenuPrefixIDX", "1"},
+                                                                      {"MenuSuffixIDX", "14"},
+                                                                      {"SDSep", " "}}));
+            return GetPrefFile(config.path("p"))->settings;
+        };
+
+        const RenameSettings sound = load(config.text(), config.text("names"));
+        QVERIFY(sound.UseCopyFile);
+        QCOMPARE(sound.ImportFileListArray, QStringList({"a", "b"}));
+        QCOMPARE(sound.TempPrefixZu + sound.TempSuffixZu, "05-03-2009__09 05");
+
+        const RenameSettings mixedUp = load(config.text("names"), config.text());
+        QVERIFY(!mixedUp.UseCopyFile);
+        QCOMPARE(mixedUp.DefaultTargetFolder, "FOLDER does NOT exist more!\nPlease set a NEW Default Folder!");
+        QCOMPARE(mixedUp.ImportFileListArray, QStringList());
+
+        const RenameSettings empty = load("", "");
+        QVERIFY(!empty.UseCopyFile);
+        QCOMPARE(empty.DefaultTargetFolder, "");
+    }
+
+    void lastIndexRewriteKeepsAllElseAndGoesThroughLinks()
+    {
+        const Sandbox config;
+        PresetValues values = factoryValues();
+        values[presetKeys().indexOf("NameIncrement")] = " 3 apples";
+        QVERIFY(!PlistTextWriter::write(config.path("real"), pairsOf(values, KeyOrder::Saved)));
+        config.add({{"link", "-> real"}});
+
+        QVERIFY(!SavePreSetForLastIDX(config.path("link"), 20261226004));
+        values[presetKeys().indexOf("NameLastIndexValue")] = "20261226004";
+        QCOMPARE(valuesIn(config.path("real")), values);
+        QCOMPARE(config.tree()["link"], "-> real");
+    }
+
+    void listsVisiblePresetsInNaturalOrder()
+    {
+        const Sandbox config;
+        for (const QByteArray name :
+             {"b10.plist", "B2.plist", "a.b.plist", ".hidden.plist", ".plist", "x.plist.old", "dir.plist/"})
+            config.add({{"com.Tobrindel.Presets/" + name, ""}});
+        config.add({{"com.Tobrindel.Presets/link.plist", "-> x.plist.old"}});
+        QCOMPARE(PresetFolder(config.path()).GetPresetList(), QStringList({"a.b", "B2", "b10", "dir", "link"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPresets)
+#include "tst_presets.moc"
