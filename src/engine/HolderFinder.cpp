@@ -75,10 +75,11 @@ bool HolderFinder::holds(const Place &place, const Place &wanted)
 void HolderFinder::buildIndex()
 {
     for (int row = 0; row < m_order.list.size(); ++row) {
-        const size_t source = looseHash(m_order.list.place(row).name);
-        m_rowsByLooseName.emplace_back(source, row);
-        if (const size_t target = looseHash(m_plan[row].target.name); target != source && !m_plan[row].refusal)
-            m_rowsByLooseName.emplace_back(target, row);
+        // Where the row's items are now, and where they may yet go.
+        for (const Place &place : m_placesOf(row))
+            m_rowsByLooseName.emplace_back(looseHash(place.name), row);
+        if (const PlannedRow &planned = m_plan[row]; !planned.refusal && !planned.target.name.empty())
+            m_rowsByLooseName.emplace_back(looseHash(planned.target.name), row);
     }
     std::ranges::sort(m_rowsByLooseName);
 }

@@ -119,7 +119,7 @@ void RenameJob::closeRing(std::span<const int> rows)
     const ItemMover::RingOutcome outcome = m_mover.moveRing(moves);
     if (!outcome.error) {
         for (const int row : rows)
-            conclude(row, m_plan[row].target, {true, {}}, row == rows.back() ? int(rows.size()) : 0);
+            conclude(row, {true, {}}, row == rows.back() ? int(rows.size()) : 0);
         return;
     }
 
@@ -132,7 +132,7 @@ void RenameJob::closeRing(std::span<const int> rows)
     }
     for (size_t made = 1; made <= outcome.standing; ++made) {
         const int row = rows[rows.size() - made];
-        conclude(row, m_plan[row].target, {true, {}});
+        conclude(row, {true, {}});
     }
     if (m_stages[rows[outcome.culprit]] != Stage::Handled)
         fail(rows[outcome.culprit], outcome.error);
@@ -146,10 +146,10 @@ void RenameJob::handle(int row)
         fail(row, planned.refusal);
     else if (isRandom(m_order.mode))
         handleRandomName(row);
-    else if (const Outcome outcome = place(row, planned.target); isTaken(outcome))
+    else if (const Outcome outcome = place(row); isTaken(outcome))
         handleTakenName(row);
     else
-        conclude(row, planned.target, outcome);
+        conclude(row, outcome);
 }
 
 void RenameJob::handleTakenName(int row)
@@ -167,7 +167,7 @@ void RenameJob::handleTakenName(int row)
     }
 
     switch (m_supervisor.askToReplace(decodeName(target.name))) {
-    case ReplaceAnswer::Replace: conclude(row, target, place(row, target, true)); break;
+    case ReplaceAnswer::Replace: conclude(row, place(row, true)); break;
     case ReplaceAnswer::Skip: fail(row, RowError::Skipped); break;
     case ReplaceAnswer::Stop: m_stopped = true; break;
     }
@@ -175,12 +175,12 @@ void RenameJob::handleTakenName(int row)
 
 void RenameJob::handleRandomName(int row)
 {
-    Place target = m_plan[row].target;
+    Place &target = m_plan[row].target;
     for (qint64 tries = randomTries(m_order.settings); tries > 0; --tries) {
         // A listed name counts as taken even if its item is gone, or that row would take ours for its own.
         if (m_plan.rowOf(target) == NoRow) {
-            if (const Outcome outcome = place(row, target); !isTaken(outcome))
-                return conclude(row, target, outcome);
+            if (const Outcome outcome = place(row); !isTaken(outcome))
+                return conclude(row, outcome);
         }
         auto name = m_composer.newName(source(row).name, row);
         if (!name)
@@ -190,8 +190,9 @@ void RenameJob::handleRandomName(int row)
     fail(row, RowError::NoFreeRandomName);
 }
 
-Outcome RenameJob::place(int row, const Place &target, bool replaceFile)
+Outcome RenameJob::place(int row, bool replaceFile)
 {
+    const Place &target = m_plan[row].target;
     const TransferOptions options = {replaceFile, m_stagingFolder};
     m_progress.enter(row, m_order.handling == JobOrder::InPlace ? JobPhase::Renaming : JobPhase::Saving);
 
@@ -206,12 +207,13 @@ Outcome RenameJob::place(int row, const Place &target, bool replaceFile)
     return m_mover.move(source(row), target, options);
 }
 
-void RenameJob::conclude(int row, const Place &target, Outcome outcome, int ringSize)
+void RenameJob::conclude(int row, Outcome outcome, int ringSize)
 {
     if (!outcome.done)
         return fail(row, outcome.error);
 
     m_journal.steps.push_back({row, ringSize});
+    Place target = std::exchange(m_plan[row].target, {});
     const std::error_code dateError = m_order.settings.OFDateStatus ? stampDate(row, target) : std::error_code();
     if (m_order.handling == JobOrder::Copy) {
         // A copy without a fingerprint never counts as unchanged, and so is never deleted.
@@ -220,9 +222,9 @@ void RenameJob::conclude(int row, const Place &target, Outcome outcome, int ring
     }
 
     if (outcome.error)
-        record(row, {RowResult::SourceRemains, target, outcome.error});
+        record(row, {RowResult::SourceRemains, std::move(target), outcome.error});
     else
-        record(row, {dateError ? RowResult::DateNotSet : RowResult::Renamed, target, dateError});
+        record(row, {dateError ? RowResult::DateNotSet : RowResult::Renamed, std::move(target), dateError});
 }
 
 std::error_code RenameJob::stampDate(int row, const Place &target)

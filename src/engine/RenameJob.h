@@ -40,8 +40,8 @@ private:
     void handleTakenName(int row);
     void handleRandomName(int row);
 
-    Outcome place(int row, const Place &target, bool replaceFile = false);
-    void conclude(int row, const Place &target, Outcome outcome, int ringSize = 0);
+    Outcome place(int row, bool replaceFile = false);
+    void conclude(int row, Outcome outcome, int ringSize = 0);
     std::error_code stampDate(int row, const Place &target);
     void fail(int row, std::error_code reason);
     void record(int row, RowResult result);

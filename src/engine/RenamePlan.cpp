@@ -3,8 +3,13 @@
 #include "engine/RowResult.h"
 #include "naming/NameComposer.h"
 
+#include <QThread>
+
+#include <future>
+
 RenamePlan::RenamePlan(const JobOrder &order)
-    : m_sources(order.list.size(), [&order](int row) -> const Place & { return order.list.place(row); })
+    : m_rows(order.list.size())
+    , m_sources(order.list.size(), [&order](int row) -> const Place & { return order.list.place(row); })
 {
     nameRows(order);
     checkSources(order);
@@ -13,16 +18,28 @@ RenamePlan::RenamePlan(const JobOrder &order)
         settleClashes(order);
 }
 
+/// No file is touched until all rows have names, so a long list is shared out among the processors.
 void RenamePlan::nameRows(const JobOrder &order)
 {
+    constexpr int SmallestShare = 5000;
+    const int rowCount = order.list.size();
+    const int share = std::max(SmallestShare, rowCount / QThread::idealThreadCount() + 1);
     const NameComposer composer(order.mode, order.settings);
-    m_rows.resize(order.list.size());
-    for (int row = 0; row < order.list.size(); ++row) {
-        if (auto name = composer.newName(order.list.place(row).name, row))
-            m_rows[row].target = {order.folderFor(row), std::move(*name)};
-        else
-            m_rows[row].refusal = name.error();
-    }
+
+    const auto nameShare = [&](int first) {
+        for (int row = first; row < std::min(first + share, rowCount); ++row) {
+            if (auto name = composer.newName(order.list.place(row).name, row))
+                m_rows[row].target = {order.folderFor(row), std::move(*name)};
+            else
+                m_rows[row].refusal = name.error();
+        }
+    };
+    std::vector<std::future<void>> helpers;
+    for (int first = share; first < rowCount; first += share)
+        helpers.push_back(std::async(nameShare, first));
+    nameShare(0);
+    for (std::future<void> &helper : helpers)
+        helper.get();
 }
 
 void RenamePlan::checkSources(const JobOrder &order)

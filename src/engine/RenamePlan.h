@@ -5,7 +5,7 @@
 
 struct PlannedRow
 {
-    Place target;            ///< in the random modes a first draw
+    Place target;            ///< in the random modes the latest draw; the journal takes it once it is reached
     std::error_code refusal; ///< why the row cannot be renamed at all
     int holder = NoRow;      ///< the other row whose item has the wanted name now
 };

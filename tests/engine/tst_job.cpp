@@ -137,6 +137,20 @@ private slots:
         QCOMPARE(calls, 3);
     }
 
+    void longListIsRenumberedRowByRow()
+    {
+        const Sandbox folder(Sandbox::Other);
+        QByteArrayList files;
+        Tree expected;
+        for (int number = 1; number <= 12'000; ++number) {
+            files.append(QByteArray::number(number));
+            expected[QByteArray::number(number + 1)] = files.last();
+        }
+        folder.add(filesNamed(files));
+        JobRun().run(folder, files, factorySettings({{"NameNummer", "2"}, {"NameNummerFormat", ""}}));
+        QVERIFY(folder.tree() == expected);
+    }
+
     void failedRowsSayWhyAndStayAsTheyWere()
     {
         const Sandbox folder;
