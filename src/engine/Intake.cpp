@@ -42,6 +42,11 @@ void SubfolderLoop(WorkingFileList &list, FolderId top)
 
 } // namespace
 
+bool namesAnyItem(const DropBuffer &dropped)
+{
+    return std::ranges::any_of(dropped, [](const Path &path) { return bool(statusOf({path})); });
+}
+
 bool standsForContents(const DropBuffer &dropped, IntakeSource source)
 {
     if (dropped.size() != 1)

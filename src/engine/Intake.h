@@ -9,6 +9,9 @@ using DropBuffer = Paths;
 
 enum class IntakeSource { Drop, OpenDocuments };
 
+/// False when \a dropped is empty, or all of it is gone.
+bool namesAnyItem(const DropBuffer &dropped);
+
 /// True when \a dropped is one folder that stands for its contents, and not for itself.
 bool standsForContents(const DropBuffer &dropped, IntakeSource source);
 

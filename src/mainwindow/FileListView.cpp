@@ -1,6 +1,7 @@
 #include "mainwindow/FileListView.h"
 
 #include "platform/Text.h"
+#include "platform/ui/Captions.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Prompts.h"
 
@@ -13,7 +14,7 @@ FileListView::FileListView(QWidget *parent)
     setAccessibleName("Files to rename");
     setIconSize({16, 16});
     setSelectionMode(ExtendedSelection);
-    present(m_rows, {24, 268});
+    present(m_rows, plain(11), {24, 268});
     setRowHeights(18);
 }
 

@@ -66,7 +66,7 @@ MainWin::MainWin(PresetFolder presets, StatusFile statusFile, const FileType &dr
 void MainWin::CreateControls()
 {
     const Form form = contentOf(this);
-    FileListeBox = form.add<FileListView>("FileListeBox", {13, 11, 575, 144}, plain(11));
+    FileListeBox = form.add<FileListView>("FileListeBox", {13, 11, 575, 144});
     RenameButton = form.button("RenameButton", {396, 185, 90, 20}, "Rename", plain(12));
     UndoButton = form.button("UndoButton", {496, 178, 90, 18}, "Undo", plain(10));
     PresetMenu = form.popup("PresetMenu", {11, 187, 90, 18}, "Preset", plain(10));
@@ -204,7 +204,7 @@ void MainWin::releaseRequests()
 
 void MainWin::takeIn(const DropBuffer &dropped, IntakeSource source)
 {
-    if (dropped.empty() && (m_lastJob || AnzahlDatei > 0))
+    if (!namesAnyItem(dropped) && (m_lastJob || AnzahlDatei > 0))
         return;
 
     FileListModel &rows = FileListeBox->rows();
@@ -282,6 +282,8 @@ void MainWin::RenameButton_Action()
         return startJob();
     m_activity = Idle;
     clearList();
+    if (m_quitting)
+        return quit();
     takeInWaitingRequests();
 }
 

@@ -58,16 +58,17 @@ NameListPanel::NameListPanel(const Form &page, FileType fileType)
     // clang-format off
     NameListSepMenu = panel.popup("NameListSepMenu", {42, 135, 180, 18}, "Separator", plain(11), separators);
     auto *ButtNameListFile = panel.button("ButtNameListFile", {58, 186, 150, 16}, "Select a name list file", plain(11));
-    Listbox1 = panel.add<ListBox>("Listbox1", {239, 99, 320, 160}, plain(11));
+    Listbox1 = panel.add<ListBox>("Listbox1", {239, 99, 320, 160});
     auto *pathBar = panel.box("NameListFilePathFeldBG", {40, 266, 520, 18}, {{229, 229, 229}, {191, 191, 191}, 1, 8});
     NameListFilePathFeld = panel.inside(pathBar).label("NameListFilePathFeld", {49, 268, 502, 14}, "No name list file.", plain(11), Qt::AlignRight);
     ButtNameListFileRL = panel.button("ButtNameListFileRL", {65, 234, 130, 16}, "Reload name list file", plain(11));
     panel.label("NameListFileTXT", {40, 99, 190, 18}, "Load file names from a file:", bold(12));
     // clang-format on
 
+    NameListFilePathFeld->setShowsPath();
     Listbox1->setAccessibleName("New names");
     Listbox1->setStripeColor({236, 243, 254});
-    Listbox1->present(m_names, {50});
+    Listbox1->present(m_names, plain(11), {50});
     connect(ButtNameListFile, &QPushButton::clicked, this, &NameListPanel::ButtNameListFile_Action);
     connect(ButtNameListFileRL, &QPushButton::clicked, this, &NameListPanel::ButtNameListFileRL_Action);
     connect(new DropTarget(Listbox1->viewport(), m_fileType), &DropTarget::dropped, this,

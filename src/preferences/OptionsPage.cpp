@@ -35,6 +35,7 @@ OptionsPage::OptionsPage(const Form &page, const FileType &folderType)
         {OFDateBox, &RenameSettings::OFDateStatus},     {QuitAfterJobBox, &RenameSettings::QuitAfterJob},
     };
     TargetFolderMonitorFeld->setMultiline();
+    TargetFolderMonitorFeld->setShowsPath();
 
     connect(SetTargetFolderButton, &QPushButton::clicked, this, &OptionsPage::SetTargetFolderButton_Action);
     connect(UseCopyFileBox, &CheckBox::action, this, [this] { HandlingBox_Action(UseCopyFileBox, UseMoveFileBox); });

@@ -169,11 +169,12 @@ private slots:
         QCOMPARE(f.column("FileListeBox", 1), QStringList({"a", "c"}));
         QCOMPARE(f.text("JobMonitorFeld"), "2 items  loaded . . .");
 
-        // A launch must not swap the list under the question.
+        // Nothing may swap the list under the question.
         f.press(Qt::Key_A, Qt::ControlModifier);
         f.press(Qt::Key_Backspace);
         f.app().openDocuments({f.files.path("d")});
         f.fireLaunchTimer();
+        QVERIFY(!f.drop({"b"}));
         QCOMPARE(f.column("FileListeBox", 1), QStringList({"a", "c"}));
         f.click("ButtOk");
         QCOMPARE(f.column("FileListeBox", 1), {"d"});

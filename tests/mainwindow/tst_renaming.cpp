@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(f.storedPreset(DefaultSet).NameNrLast, 7);
         QVERIFY(!f.find("RenameButton")->isEnabled());
 
-        QVERIFY(f.drop({}));
+        QVERIFY(f.drop({}) && f.drop({"a.jpg"})); // Neither brings an item, so the undo stays.
         f.press(Qt::Key_Z, Qt::ControlModifier);
         f.waitUntilIdle();
         QCOMPARE(f.files.tree(), filesNamed({"a.jpg", "b.jpg"}));

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFontInfo>
+#include <QHeaderView>
 
 namespace {
 
@@ -24,6 +25,10 @@ QString clippedCaptions(const AppFixture &f)
         const int room = popup->captionRect().width();
         for (int row = 0; row < popup->count(); ++row)
             check(popup, tightened(popup->font(), popup->itemText(row), room), popup->itemText(row), room);
+    }
+    for (const ListBox *list : f.window().findChildren<ListBox *>()) {
+        if (list->horizontalHeader()->height() < list->horizontalHeader()->fontMetrics().height())
+            clipped.append(list->objectName());
     }
     return clipped.join("; ");
 }

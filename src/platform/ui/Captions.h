@@ -15,8 +15,9 @@ QFont italic(QFont font);
 /// The width of the widest line of \a text.
 qreal captionWidth(const QFont &font, const QString &text);
 
-/// \a font, made narrower and at last smaller until every line of \a text fits \a width, as far as it stays readable.
-QFont tightened(QFont font, const QString &text, int width);
+/// The \a wanted font, made narrower and at last smaller until every line of \a text fits \a width. Unchanged when no
+/// readable font would do.
+QFont tightened(const QFont &wanted, const QString &text, int width);
 
-/// Draws the lines of \a text into \a box, tightened to fit. What is still too long is shortened in the middle.
+/// Draws the lines of \a text into \a box. A line that is too long is shortened in the middle.
 void drawCaption(QPainter &painter, const QRect &box, const QString &text, Qt::Alignment alignment);

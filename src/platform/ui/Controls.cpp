@@ -32,10 +32,12 @@ void Label::paintEvent(QPaintEvent *)
     QStringList lines = m_multiline ? text().split(u'\n') : QStringList(text());
     for (QString &line : lines)
         line = printable(line);
+    const QString shown = lines.join(u'\n');
 
     QPainter painter(this);
     painter.setPen(textColor());
-    drawCaption(painter, rect(), lines.join(u'\n'), alignment());
+    painter.setFont(m_showsPath ? font() : tightened(font(), shown, width()));
+    drawCaption(painter, rect(), shown, alignment());
 }
 
 void Label::mousePressEvent(QMouseEvent *event)
@@ -145,5 +147,6 @@ void PopupMenu::paintEvent(QPaintEvent *)
     option.rect = QRect(captionRect().right() + 1, 0, 10, height());
     painter.drawPrimitive(QStyle::PE_IndicatorArrowDown, option);
     painter.setPen(palette().color(QPalette::ButtonText));
+    painter.setFont(tightened(font(), currentText(), captionRect().width()));
     drawCaption(painter, captionRect(), currentText(), Qt::AlignLeft);
 }

@@ -17,6 +17,8 @@ public:
 
     /// Lets the text have several lines. Otherwise a line end in it is shown as a symbol.
     void setMultiline() { m_multiline = true; }
+    /// A long path is better shortened than squeezed, as a long caption is.
+    void setShowsPath() { m_showsPath = true; }
 
 signals:
     /// A label to which nothing is connected leaves the click to its window.
@@ -28,6 +30,7 @@ protected:
 
 private:
     bool m_multiline = false;
+    bool m_showsPath = false;
 };
 
 struct BoxLook

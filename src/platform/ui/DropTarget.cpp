@@ -2,6 +2,7 @@
 
 #include "platform/ui/Desktop.h"
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QWidget>
@@ -37,6 +38,10 @@ DropTarget::DropTarget(QWidget *widget, FileType type)
 
 bool DropTarget::accepts(const QDropEvent &drag) const
 {
+    // Qt delivers drags also to a window that a dialog blocks.
+    const QWidget *dialog = QApplication::activeModalWidget();
+    if (dialog && dialog != m_widget->window())
+        return false;
     if (!m_enabled || !drag.mimeData()->hasFormat(UriList) || harmlessAction(drag) == Qt::IgnoreAction)
         return false;
     if (m_type.kind == FileType::AnyItem)

@@ -1,6 +1,25 @@
 #include "platform/ui/ListBox.h"
 
 #include <QHeaderView>
+#include <QStyledItemDelegate>
+
+namespace {
+
+/// Rows are selected whole, so a frame round the current cell would only confuse.
+class FramelessDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+};
+
+} // namespace
 
 ListBox::ListBox(QWidget *parent)
     : QTableView(parent)
@@ -8,6 +27,7 @@ ListBox::ListBox(QWidget *parent)
     setAlternatingRowColors(true);
     setEditTriggers(NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setItemDelegate(new FramelessDelegate(this));
     setSelectionBehavior(SelectRows);
     setSelectionMode(SingleSelection);
     setShowGrid(false);
@@ -26,16 +46,17 @@ ListBox::ListBox(QWidget *parent)
     horizontalHeader()->setStretchLastSection(true);
 }
 
-void ListBox::present(QAbstractItemModel *model, std::initializer_list<int> columnWidths)
+void ListBox::present(QAbstractItemModel *model, const QFont &font, std::initializer_list<int> columnWidths)
 {
     setModel(model);
+    setFont(font);
     // With the list's selection, each heading would look at every row to learn whether its whole column is selected.
     horizontalHeader()->setSelectionModel(new QItemSelectionModel(model, this));
-    horizontalHeader()->setFont(font());
-    horizontalHeader()->setFixedHeight(font().pixelSize() + 5);
+    horizontalHeader()->setFont(font);
+    horizontalHeader()->setFixedHeight(font.pixelSize() + 5);
     for (int column = 0; const int width : columnWidths)
         setColumnWidth(column++, width);
-    setRowHeights(fontMetrics().height() + 2);
+    setRowHeights(font.pixelSize() + 3);
 }
 
 void ListBox::setRowHeights(int height)

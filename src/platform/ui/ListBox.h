@@ -10,8 +10,8 @@ class ListBox : public QTableView
 public:
     explicit ListBox(QWidget *parent);
 
-    /// Shows \a model with these column widths; the last column takes the rest.
-    void present(QAbstractItemModel *model, std::initializer_list<int> columnWidths = {});
+    /// Shows \a model in \a font, with these column widths; the last column takes the rest.
+    void present(QAbstractItemModel *model, const QFont &font, std::initializer_list<int> columnWidths = {});
     void setRowHeights(int height);
     void setStripeColor(const QColor &oddRows);
 

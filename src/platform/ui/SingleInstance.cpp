@@ -80,7 +80,7 @@ void SingleInstance::receive(QLocalSocket *socket)
     if (!stream.commitTransaction())
         return;
     socket->write("\n");
-    socket->disconnectFromServer();
+    socket->flush(); // The other launch need not wait while its paths are taken in.
 
     Paths paths;
     for (const QByteArray &path : std::as_const(message))

@@ -36,7 +36,7 @@ PresetWin::PresetWin(PresetFolder folder, SettingsEditor &editor, QWidget *paren
     // clang-format off
     const Form form(this);
     form.box("DrawerGround", {-1, 0, 602, 121}, {{226, 226, 226}, {170, 170, 170}, 1});
-    PresetList = form.add<ListBox>("PresetList", {128, 19, 300, 94}, plain(12));
+    PresetList = form.add<ListBox>("PresetList", {128, 19, 300, 94});
     auto *ButtSave = form.button("ButtSave", {450, 15, 120, 18}, "Save as Preset ...", plain(10), "Adds and saves current setting as Preset.");
     ButtRename = form.button("ButtRename", {450, 39, 120, 18}, "Rename Preset ...", plain(10), "Renames selected Preset.");
     ButtDelete = form.button("ButtDelete", {450, 71, 120, 18}, "Delete Preset", plain(10), "Deletes selected Preset.");
@@ -48,7 +48,7 @@ PresetWin::PresetWin(PresetFolder folder, SettingsEditor &editor, QWidget *paren
     LoadPresetMonitor->setTextColor({89, 89, 89});
     LoadPresetMonitor->hide();
     PresetList->setAccessibleName("Preset List");
-    PresetList->present(m_rows);
+    PresetList->present(m_rows, plain(12));
     PresetList->setAttribute(Qt::WA_NoMousePropagation);
     PresetList->installEventFilter(this);
     setFocusProxy(PresetList);
