@@ -17,11 +17,18 @@ public:
     Form inside(QWidget *panel) const { return Form(m_content, panel); }
 
     template <typename Control>
-    Control *add(const QString &name, const QRect &place, const QFont &font = {}) const
+    Control *add(const QString &name, const QRect &place) const
     {
         auto *control = new Control(m_parent);
-        control->setFont(font);
         adopt(control, name, place);
+        return control;
+    }
+
+    template <typename Control>
+    Control *add(const QString &name, const QRect &place, const QFont &font) const
+    {
+        auto *control = add<Control>(name, place);
+        control->setFont(font);
         return control;
     }
 
