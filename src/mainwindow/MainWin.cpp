@@ -43,7 +43,8 @@ MainWin::MainWin(PresetFolder presets, StatusFile statusFile, const FileType &dr
 {
     setObjectName("MainWin");
     setWindowTitle("Tobrindel");
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     CreateControls();
     addKeys();
