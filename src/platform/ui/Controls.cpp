@@ -30,8 +30,11 @@ QColor Label::textColor() const
 void Label::paintEvent(QPaintEvent *)
 {
     QStringList lines = m_multiline ? text().split(u'\n') : QStringList(text());
-    for (QString &line : lines)
-        line = printable(line);
+    for (QString &line : lines) {
+        // The middle of a very long line is not shown anyway, and measuring it would hold the window up.
+        constexpr int KeptEnd = 300;
+        line = printable(line.size() > 2 * KeptEnd ? line.first(KeptEnd) + line.last(KeptEnd) : line);
+    }
     const QString shown = lines.join(u'\n');
 
     QPainter painter(this);
