@@ -1,19 +1,17 @@
 #include "engine/JobOrder.h"
 
-JobOrder::JobOrder(WorkingFileList list, RenameSettings settings, Path workFolder)
-    : list(std::move(list))
-    , settings(std::move(settings))
-    , workFolder(std::move(workFolder))
-    , mode(this->settings.mode().value())
-    , handling(this->settings.UseCopyFile   ? Copy
-               : this->settings.UseMoveFile ? Move
-                                            : InPlace)
+JobOrder::JobOrder(WorkingFileList items, const RenameSettings &preset, Path stagingPlace)
+    : list(std::move(items))
+    , settings(preset)
+    , workFolder(std::move(stagingPlace))
+    , mode(preset.mode().value())
 {
-    if (handling != InPlace) {
-        const Path folder = lookUpPath(this->settings.DefaultTargetFolder);
-        const auto canonical = canonicalPath(folder);
-        defaultFolder = this->list.folders.add(canonical ? *canonical : folder);
-    }
+    if (!preset.UseCopyFile && !preset.UseMoveFile)
+        return;
+    handling = preset.UseCopyFile ? Copy : Move;
+    const Path folder = lookUpPath(preset.DefaultTargetFolder);
+    const auto canonical = canonicalPath(folder);
+    defaultFolder = list.folders.add(canonical ? *canonical : folder);
 }
 
 bool isUsableTarget(const Path &folder, const Path &workFolder)

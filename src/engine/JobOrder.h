@@ -8,8 +8,8 @@ struct JobOrder
 {
     enum Handling { InPlace, Copy, Move };
 
-    /// \a settings must name a mode and, if they copy or move, a default folder that isUsableTarget().
-    JobOrder(WorkingFileList list, RenameSettings settings, Path workFolder);
+    /// \a preset must name a mode and, if it copies or moves, a default folder that isUsableTarget().
+    JobOrder(WorkingFileList items, const RenameSettings &preset, Path stagingPlace);
 
     /// The folder in which row \a row gets its new name.
     FolderId folderFor(int row) const { return handling == InPlace ? list.place(row).folder : defaultFolder; }
@@ -18,7 +18,7 @@ struct JobOrder
     RenameSettings settings;
     Path workFolder; ///< where copies are built; emptied after every job
     RenameMode mode;
-    Handling handling;
+    Handling handling = InPlace;
     FolderId defaultFolder = 0;
 };
 

@@ -20,14 +20,12 @@ namespace {
 
 constexpr QSize ContentSize(600, 220);
 
-/// The form of the area below the menu bar.
-Form contentOf(QMainWindow *window)
+QWidget *addContentArea(QMainWindow *window)
 {
-    if (!window->centralWidget()) {
-        window->setCentralWidget(new QWidget);
-        window->centralWidget()->setFixedSize(ContentSize);
-    }
-    return Form(window->centralWidget());
+    auto *content = new QWidget(window);
+    content->setFixedSize(ContentSize);
+    window->setCentralWidget(content);
+    return content;
 }
 
 } // namespace
@@ -37,8 +35,9 @@ MainWin::MainWin(PresetFolder presets, StatusFile statusFile, const FileType &dr
     , m_settings(settingsOf(factoryValues()))
     , m_prompts(this)
     , RenameButtonThread(m_prompts)
-    , m_monitor(contentOf(this))
-    , m_settingsBar(contentOf(this))
+    , m_form(addContentArea(this))
+    , m_monitor(m_form)
+    , m_settingsBar(m_form)
     , m_dropTarget(new DropTarget(this, droppable))
 {
     setObjectName("MainWin");
@@ -66,12 +65,11 @@ MainWin::MainWin(PresetFolder presets, StatusFile statusFile, const FileType &dr
 
 void MainWin::CreateControls()
 {
-    const Form form = contentOf(this);
-    FileListeBox = form.add<FileListView>("FileListeBox", {13, 11, 575, 144});
-    RenameButton = form.button("RenameButton", {396, 185, 90, 20}, "Rename", plain(12));
-    UndoButton = form.button("UndoButton", {496, 178, 90, 18}, "Undo", plain(10));
-    PresetMenu = form.popup("PresetMenu", {11, 187, 90, 18}, "Preset", plain(10));
-    PrefButton = form.button("PrefButton", {109, 185, 90, 20}, "Preferences", plain(12));
+    FileListeBox = m_form.add<FileListView>("FileListeBox", {13, 11, 575, 144});
+    RenameButton = m_form.button("RenameButton", {396, 185, 90, 20}, "Rename", plain(12));
+    UndoButton = m_form.button("UndoButton", {496, 178, 90, 18}, "Undo", plain(10));
+    PresetMenu = m_form.popup("PresetMenu", {11, 187, 90, 18}, "Preset", plain(10));
+    PrefButton = m_form.button("PrefButton", {109, 185, 90, 20}, "Preferences", plain(12));
 
     connect(FileListeBox, &FileListView::removalRequested, this, &MainWin::askToRemoveRows);
     connect(RenameButton, &QPushButton::clicked, this, &MainWin::RenameButton_Action);

@@ -102,6 +102,7 @@ private:
     JobPrompts m_prompts;
     RenameButtonClass RenameButtonThread;
 
+    const Form m_form; ///< of the area below the menu bar
     FileListView *FileListeBox;
     QPushButton *RenameButton;
     QPushButton *UndoButton;
