@@ -8,6 +8,24 @@
 #include <QMouseEvent>
 #include <QStylePainter>
 
+namespace {
+
+/// Breaks a path that is too wide for one line after the last "/" that lets the first line fit.
+QString brokenPath(const QString &path, const QFontMetricsF &metrics, int room)
+{
+    if (path.contains(u'\n') || metrics.horizontalAdvance(path) <= room)
+        return path;
+    qsizetype cut = 0;
+    for (qsizetype slash = path.indexOf(u'/'); slash >= 0; slash = path.indexOf(u'/', slash + 1)) {
+        if (metrics.horizontalAdvance(path.first(slash + 1)) > room)
+            break;
+        cut = slash + 1;
+    }
+    return cut > 0 ? path.first(cut) + u'\n' + path.sliced(cut) : path;
+}
+
+} // namespace
+
 Label::Label(QWidget *parent)
     : QLabel(parent)
 {
@@ -35,7 +53,9 @@ void Label::paintEvent(QPaintEvent *)
         constexpr int KeptEnd = 300;
         line = printable(line.size() > 2 * KeptEnd ? line.first(KeptEnd) + line.last(KeptEnd) : line);
     }
-    const QString shown = lines.join(u'\n');
+    QString shown = lines.join(u'\n');
+    if (m_showsPath && m_multiline)
+        shown = brokenPath(shown, QFontMetricsF(font()), width());
 
     QPainter painter(this);
     painter.setPen(textColor());

@@ -17,7 +17,8 @@ public:
 
     /// Lets the text have several lines. Otherwise a line end in it is shown as a symbol.
     void setMultiline() { m_multiline = true; }
-    /// A long path is better shortened than squeezed, as a long caption is.
+    /// A long path is better shortened than squeezed, as a long caption is. With several lines, it is first broken
+    /// after a "/" to fill two.
     void setShowsPath() { m_showsPath = true; }
 
 signals:
