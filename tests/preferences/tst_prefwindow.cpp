@@ -206,6 +206,33 @@ private slots:
         QCOMPARE(valuesOf(f.storedPreset(DefaultSet)), valuesOf(factorySettings()));
     }
 
+    void nameListSettingsStayWhileNoNamesAreLoaded()
+    {
+        AppFixture f;
+        const QString gone = f.files.text("gone.txt");
+        openPreferences(f, {{"RenameMenuIDX", "24"}, {"ImportFileListSep_", "2"}, {"ImportFileListPath_", gone}});
+        f.choose("NameListSepMenu", 0);
+        f.choose("RenameMenu", 0);
+        f.click("SaveButton");
+        QCOMPARE(storedText(f, DefaultSet, "ImportFileListSep_"), "2");
+        QCOMPARE(storedText(f, DefaultSet, "ImportFileListPath_"), gone.toUtf8());
+    }
+
+    void savingCreatesAMissingDefaultSet()
+    {
+        AppFixture f;
+        f.savePreset("Alpha");
+        f.start();
+        f.choose("PresetMenu", 0);
+        f.click("PrefButton");
+        QVERIFY(::unlink(f.presets.fileOf(DefaultSet).c_str()) == 0);
+        f.type("PrefixFeld", "new");
+        f.click("SaveButton");
+        QCOMPARE(f.messages, QStringList());
+        QCOMPARE(f.text("PresetMenu"), DefaultSet);
+        QCOMPARE(f.storedPreset(DefaultSet).NamePrefix, "new");
+    }
+
     void separatorsAndBlanksAreStoredAsTheyAreMeant_data()
     {
         QTest::addColumn<int>("mode");
