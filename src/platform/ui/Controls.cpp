@@ -21,7 +21,8 @@ QString brokenPath(const QString &path, const QFontMetricsF &metrics, int room)
             break;
         cut = slash + 1;
     }
-    return cut > 0 ? path.first(cut) + u'\n' + path.sliced(cut) : path;
+    // A root alone on the first line would only waste it.
+    return cut > 1 ? path.first(cut) + u'\n' + path.sliced(cut) : path;
 }
 
 } // namespace
