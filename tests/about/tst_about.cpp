@@ -43,13 +43,25 @@ private slots:
         QTRY_VERIFY(f.hasQuit);
     }
 
-    void paddingIsDroppedFromTheEndOnly()
+    void storedTextsAreUnscrambled_data()
     {
-        QByteArray codes;
-        for (const char character : QByteArray("251xx065--251  251").toBase64())
-            codes += QByteArray::number(character).rightJustified(3, '0') + '!';
-        QCOMPARE(NeshoonBede(codes.toBase64().toBase64()), "ûA");
-        QCOMPARE(NeshoonBede({}), "");
+        // The innermost layer: codes of three digits, each followed by two fillers.
+        QTest::addColumn<QByteArray>("codes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("padding at the end only") << QByteArray("251xx065--251  251") << "ûA";
+        QTest::newRow("short last code") << QByteArray("072..10") << "H\n";
+        QTest::newRow("no number") << QByteArray("x65..066") << QString(QChar(0)) + 'B';
+        QTest::newRow("empty") << QByteArray() << "";
+    }
+
+    void storedTextsAreUnscrambled()
+    {
+        QFETCH(QByteArray, codes);
+        QFETCH(QString, text);
+        QByteArray stored;
+        for (const char character : codes.toBase64())
+            stored += QByteArray::number(character).rightJustified(3, '0') + '!';
+        QCOMPARE(NeshoonBede(stored.toBase64().toBase64()), text);
     }
 
     void picturesAreBuiltIn()

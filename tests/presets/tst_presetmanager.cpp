@@ -158,6 +158,7 @@ private slots:
         QVERIFY(f.messages.value(0).contains("the name is taken"));
         f.type("RenameEditFeld", "Bureau");
         f.click("PushButton1");
+        QVERIFY(!f.find("ButtRename")->isEnabled() && !f.find("ButtDelete")->isEnabled());
         saveAs(f, "Added");
         f.click("CancelButton");
         QCOMPARE(f.text("PresetMenu"), "Bureau");
@@ -172,6 +173,69 @@ private slots:
         f.click("PresetWinButton");
         QCOMPARE(f.text("MWCurrentPreset"), "Default Set");
         QCOMPARE(f.text("PresetName"), "01");
+    }
+
+    void deletingOneAsksFirstAndSaysWhenItFails()
+    {
+        AppFixture f;
+        f.savePreset("Keep", {{"NamePrefix", "keep"}});
+        f.savePreset("Last");
+        f.config.add(filesNamed({"com.Tobrindel.Presets/Full.plist/precious"}));
+        f.start();
+        openDrawer(f);
+        const auto *list = f.find<ListBox>("PresetList");
+        f.clickCell("PresetList", 1, 0);
+        f.type("PrefixFeld", "edited");
+
+        f.answers = {"Cancel"};
+        f.click("ButtDelete");
+        QCOMPARE(f.column("PresetList", 0), (QStringList{"Full", "Keep", "Last"}));
+        QCOMPARE(list->listIndex(), 1);
+        QCOMPARE(f.messages.last(), "Do yau want to delete the Preset ''Keep'' ?\n\nClick on button ''Cancel'' to hold "
+                                    "this Preset or click on button ''Ok'' to delete the Preset.");
+
+        f.click("ButtDelete");
+        QCOMPARE(f.column("PresetList", 0), (QStringList{"Full", "Last"}));
+        QCOMPARE(list->listIndex(), 0);
+        QCOMPARE(f.text("PrefixFeld"), "edited");
+
+        f.click("ButtDelete");
+        QVERIFY(f.messages.last().startsWith("The Preset ''Full'' could not be deleted."));
+        QCOMPARE(f.column("PresetList", 0), (QStringList{"Full", "Last"}));
+
+        QVERIFY(QFile::remove(f.config.text("com.Tobrindel.Presets/Full.plist/precious")));
+        for (int left = 2; left > 0; --left)
+            f.click("ButtDelete");
+        QCOMPARE(f.column("PresetList", 0), {});
+        for (const char *button : {"ButtRename", "ButtDelete", "ButtDeleteAll"})
+            QVERIFY2(!f.find(button)->isEnabled(), button);
+        QVERIFY(f.find("ButtSave")->isEnabled());
+    }
+
+    void nameListModeWithoutNamesOpensNoDialog_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("intention");
+        QTest::newRow("save") << "ButtSave"
+                              << "save the preset";
+        QTest::newRow("rename") << "ButtRename"
+                                << "rename the selected preset";
+    }
+
+    void nameListModeWithoutNamesOpensNoDialog()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, intention);
+        AppFixture f;
+        f.savePreset("Names", {{"RenameMenuIDX", "24"}});
+        f.start();
+        openDrawer(f);
+        f.clickCell("PresetList", 0, 0);
+        f.click(button);
+        QCOMPARE(f.messages, {"Missing the Name List File.\n\nThe selected name list file can not be found.\n\n"
+                              "Please select a new Name List File before you "
+                              + intention + '.'});
+        QVERIFY(!f.isOpen<PresetNameDialog>());
     }
 
     void deleteAllTakesListedPresetsOnly()
