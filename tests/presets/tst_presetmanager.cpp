@@ -48,6 +48,17 @@ private slots:
         QVERIFY(f.isOpen<PresetWin>());
         f.click("PresetWinButton");
         QVERIFY(!f.isOpen<PresetWin>());
+
+        // Closing the sheet takes the drawer with it, and the main window's preset back.
+        f.click("PresetWinButton");
+        f.clickCell("PresetList", 0, 0);
+        f.press(Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(!f.isOpen<PrefWin>() && !f.isOpen<PresetWin>());
+        QCOMPARE(f.text("PresetName"), "01");
+        f.click("PrefButton");
+        QVERIFY(!f.isOpen<PresetWin>());
+        QCOMPARE(f.find("SaveButton")->window()->height(), 380);
+        QCOMPARE(f.text("PrefixFeld"), "");
     }
 
     void loadedPresetSavesAsItWas_data()
