@@ -262,6 +262,9 @@ private slots:
         openDrawer(f);
         f.answers = {"Cancel", "OK"};
         f.click("ButtDeleteAll");
+        QCOMPARE(f.messages,
+                 {"Do yau want to delete all Presets ?\n\nClick on button ''Cancel'' to hold the Presets or "
+                  "click on button ''Ok'' to delete all Presets."});
         QCOMPARE(f.config.tree(), expected);
         f.click("ButtDeleteAll");
         expected.remove(folder + "Gone.plist");
