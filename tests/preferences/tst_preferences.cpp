@@ -38,6 +38,29 @@ void openPreferences(AppFixture &f, const Changes &changes = {})
     f.click("PrefButton");
 }
 
+/// The visible option panels, each with its top in the window, in the order of their names.
+QString shownPanels(const AppFixture &f)
+{
+    QStringList panels;
+    for (const ModePanel *panel : f.window().findChildren<ModePanel *>()) {
+        if (panel->isVisible())
+            panels.append(panel->objectName() + '@' + QString::number(panel->mapTo(panel->window(), QPoint()).y()));
+    }
+    panels.sort();
+    return panels.join(' ');
+}
+
+/// The names of those of \a controls that are enabled.
+QString enabled(const AppFixture &f, const QStringList &controls)
+{
+    QStringList names;
+    for (const QString &control : controls) {
+        if (f.find(control)->isEnabled())
+            names.append(control);
+    }
+    return names.join(' ');
+}
+
 } // namespace
 
 class TestPreferences : public QObject
@@ -128,13 +151,7 @@ private slots:
             QVERIFY(f.drop({"list.txt"}, "Listbox1"));
         }
 
-        QStringList panels;
-        for (const ModePanel *panel : f.window().findChildren<ModePanel *>()) {
-            if (panel->isVisible())
-                panels.append(panel->objectName() + '@' + QString::number(panel->mapTo(panel->window(), QPoint()).y()));
-        }
-        panels.sort();
-        QTEST(panels.join(' '), "panels");
+        QTEST(shownPanels(f), "panels");
         QTEST(f.text("NameMonitorFeld"), "example");
 
         f.click("SaveButton");
@@ -149,6 +166,74 @@ private slots:
         f.runToEnd("RenameButton");
         QCOMPARE(f.files.read(newName.toUtf8()), "My Source File Name.jpg");
         QCOMPARE(f.messages, QStringList());
+    }
+
+    void panelsAndHintsFollowEachSwitch()
+    {
+        const std::tuple<int, const char *, const char *> steps[] = {
+            {4, "SufGroupBox@142", nullptr},
+            {2, "PreGroupBox@102 SufGroupBox@178", nullptr},
+            {3, "PreGroupBox@142", nullptr},
+            {8, "RepGroupBox@131", nullptr},
+            {0, "IDXGroupBox@82 PreGroupBox@142 SufGroupBox@198", nullptr},
+            {13, "CharGroupBox@135", "All characters of each word will be converted to uppercase."},
+            {12, "CharGroupBox@135", "All characters of each word will be converted to lowercase."},
+            {14, "CharGroupBox@135", "Sets the first letter of each word to uppercase."},
+            {17, "TruncateGroupBox@136", "Characters from right."},
+            {16, "TruncateGroupBox@136", "Characters from left."},
+        };
+        AppFixture f;
+        openPreferences(f);
+        for (const auto &[mode, panels, hint] : steps) {
+            f.choose("RenameMenu", mode);
+            QCOMPARE(shownPanels(f), panels);
+            if (hint)
+                QCOMPARE(f.text(mode < 16 ? "CharHandlingField" : "TruncateText2"), hint);
+        }
+    }
+
+    void dateRowSetsSampleAndSeparators_data()
+    {
+        QTest::addColumn<QString>("side");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<QString>("enabled");
+        // The factory separators: an en dash inside the date, a low line beside it.
+        QTest::newRow("no date") << "Prefix" << 0 << ""
+                                 << "";
+        QTest::newRow("short date") << "Prefix" << 1 << "05–03–2027_"
+                                    << "PrefixMenuAdd Sep2 PrefixMPSep Sep1 PrefixMDSep";
+        QTest::newRow("day") << "Prefix" << 4 << "05_"
+                             << "PrefixMenuAdd Sep2 PrefixMPSep";
+        QTest::newRow("year") << "Suffix" << 6 << "_2027"
+                              << "SuffixMenuAdd Sep4 SuffixMSSep";
+        QTest::newRow("hour") << "Suffix" << 13 << "_09"
+                              << "SuffixMenuAdd Sep4 SuffixMSSep";
+        QTest::newRow("seconds") << "Suffix" << 15 << "_09–04–07"
+                                 << "SuffixMenuAdd Sep4 SuffixMSSep Sep3 SuffixMDSep";
+    }
+
+    void dateRowSetsSampleAndSeparators()
+    {
+        QFETCH(QString, side);
+        QFETCH(int, row);
+        const QStringList dependents = side == "Prefix"
+                                           ? QStringList{"PrefixMenuAdd", "Sep2", "PrefixMPSep", "Sep1", "PrefixMDSep"}
+                                           : QStringList{"SuffixMenuAdd", "Sep4", "SuffixMSSep", "Sep3", "SuffixMDSep"};
+        AppFixture f;
+        openPreferences(f);
+        f.choose(side + "Menu", row);
+        QTEST(f.text(side + "MM"), "sample");
+        QTEST(enabled(f, dependents), "enabled");
+    }
+
+    void separatorRebuildsTheSample()
+    {
+        AppFixture f;
+        openPreferences(f);
+        enter(f, {{"PrefixMenu", 14}, {"PrefixMDSep", 1}, {"PrefixMPSep", 5}});
+        QCOMPARE(f.text("PrefixMM"), "09/04 ");
+        QCOMPARE(f.text("NameMonitorFeld"), "09/04 01\n09/04 02\n09/04 03");
     }
 
     void savingWithoutAnEditChangesNoSetting()
@@ -233,7 +318,15 @@ private slots:
         row("step too large", 19, {{"IncrementRomFeld", "5000"}}, "IncrementRomFeld", "1");
         row("step follows number", 19, {{"IncrementRomFeld", "1000"}, {"NummerRomFeld", "9000"}}, "IncrementRomFeld",
             "1");
+        row("zeros are a step", 0, {{"IncrementFeld", "00"}, {"NummerFeld", "3"}}, "IncrementFeld", "00");
+        row("first numeral left at zero", 19, {{"NummerRomFeld", "0"}, {"PrefixRomFeld", ""}}, "NummerRomFeld", "1");
+        row("first numeral of zeros", 19, {{"NummerRomFeld", "0000"}, {"PrefixRomFeld", ""}}, "NummerRomFeld", "0000");
+        row("Roman step left empty", 19, {{"IncrementRomFeld", ""}, {"PrefixRomFeld", ""}}, "IncrementRomFeld", "1");
+        row("Roman colon", 19, {{"SuffixRomFeld", "a:b"}}, "SuffixRomFeld", "ab");
+        row("replacement colon", 8, {{"ReplaceFeld", "a:b"}}, "ReplaceFeld", "ab");
+        row("find keeps its colon", 8, {{"FindFeld", "a:b"}}, "FindFeld", "a:b");
         row("Roman separator", 20, {{"PrefixAddRomSepFeld", "a1:•-"}}, "PrefixAddRomSepFeld", "•");
+        row("position", 22, {{"AddAtPositionField", "9999"}}, "AddAtPositionField", "999");
     }
 
     void fieldRules()
@@ -259,6 +352,26 @@ private slots:
         QCOMPARE(pasted("NummerFeld", "23"), "123");
         QCOMPARE(pasted("NummerFeld", "2 x"), "1");
         QCOMPARE(pasted("SuffixFeld", ":a::b"), "1ab");
+    }
+
+    void romanSeparatorTakesEditingKeysOnly()
+    {
+        AppFixture f;
+        openPreferences(f, {{"RenameMenuIDX", "20"}});
+        f.type("SuffixAddRomSepFeld", "-");
+        // With the texts that the desktop gives these keys.
+        auto *field = f.find<TextField>("SuffixAddRomSepFeld");
+        const auto press = [field](Qt::Key key, QString text = {}) {
+            QTest::sendKeyEvent(QTest::Click, field, key, text, {});
+        };
+        press(Qt::Key_Left);
+        press(Qt::Key_Delete, QChar(0x7f));
+        QCOMPARE(f.text("SuffixAddRomSepFeld"), "-");
+        press(Qt::Key_Right);
+        press(Qt::Key_Backspace, "\b");
+        QCOMPARE(f.text("SuffixAddRomSepFeld"), "");
+        f.type("SuffixAddRomSepFeld", " ");
+        QCOMPARE(f.text("NameMonitorFeld"), "\n(SourceFileName) ");
     }
 
     void tabVisitsTheShownFields()
