@@ -27,6 +27,9 @@ void NumberingPanel::load(const RenameSettings &settings)
     m_storedFormat = settings.NameNummerFormat;
     IncrementFeld->setValue(QString::number(settings.NameIncrement));
     LastIndexBox->setValue(settings.NameNrLastStatus);
+    // The field may show a last index that has outgrown the stored width. Only typing sets a new one, or merely
+    // opening and saving would change it.
+    TempValueFormat = m_storedFormat;
 }
 
 void NumberingPanel::read(RenameSettings &settings) const

@@ -269,7 +269,7 @@ private slots:
                                {"MenuSuffixIDX", "15"},
                                {"FileEXT", "tar.gz"},
                                {"NameLastIndex", "True"},
-                               {"NameLastIndexValue", "37"},
+                               {"NameLastIndexValue", "12345"},
                                {"TruncateP", "3"},
                                {"RomNameNr", "9000"},
                                {"RomNameInc", "499"},
