@@ -32,7 +32,15 @@ std::error_code PresetFolder::prepare() const
         return {};
     std::error_code error;
     std::filesystem::create_directories(workFolder(), error);
-    return error ? error : FirstSet();
+    if (!error)
+        error = FirstSet();
+    // A folder without its factory preset would count as prepared at every later start.
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(workFolder(), ignored);
+        std::filesystem::remove(m_path, ignored);
+    }
+    return error;
 }
 
 std::error_code PresetFolder::FirstSet() const

@@ -17,7 +17,7 @@ public:
     Path fileOf(const QString &preset) const;
     Path workFolder() const;
 
-    /// On a first start, creates the folder with its work folder and the factory preset.
+    /// On a first start, creates the folder with its work folder and the factory preset, or else leaves none.
     [[nodiscard]] std::error_code prepare() const;
     /// Writes "Default Set" with the factory values.
     [[nodiscard]] std::error_code FirstSet() const;
