@@ -4,6 +4,7 @@
 #include "naming/NameParts.h"
 #include "naming/Previews.h"
 #include "platform/Clock.h"
+#include "platform/Random.h"
 #include "support/Sandbox.h"
 
 class TestNaming : public QObject
@@ -157,6 +158,60 @@ private slots:
             settings.RenameMenuIndex = mode;
             QCOMPARE(patternPreview(settings).value_or("none"), preview);
         }
+
+        settings.RenameMenuIndex = "24";
+        settings.ImportFileListArray = {"x"};
+        QCOMPARE(patternPreview(settings), "1 name from list file has been loaded.");
+        settings.ImportFileListArray = {"x", "y", "z"};
+        QCOMPARE(patternPreview(settings), "3 names from list file has been loaded.");
+
+        // A date row below 0 leaves the line as it was in every mode with a prefix or suffix, also where that side
+        // is not shown.
+        settings.MenuSuffix = -1;
+        for (const char *mode : {"0", "2", "3", "4"}) {
+            settings.RenameMenuIndex = mode;
+            QCOMPARE(patternPreview(settings), std::nullopt);
+        }
+        settings.RenameMenuIndex = "5";
+        QCOMPARE(patternPreview(settings), "[<Random #>](SourceFileName)");
+    }
+
+    void randomNumbersHaveTheWidthOfTheUpperBound()
+    {
+        const auto restore = qScopeGuard([] { setRandomSource({}); });
+        struct Case
+        {
+            const char *low, *high;
+            std::pair<int, int> range;
+            int drawn;
+            const char *text;
+        };
+        const Case cases[] = {
+            {"1", "999", {1, 999}, 7, "007"}, {"5", "0010", {5, 10}, 5, "0005"}, {"0", "7", {0, 7}, 7, "7"},
+            {"12", "12", {12, 12}, 12, "12"}, {"1", "9", {1, 9}, 123, "123"},    {"x", "", {0, 0}, 0, "0"},
+        };
+        RenameSettings settings;
+        for (const Case &test : cases) {
+            std::pair<int, int> range;
+            setRandomSource([&](int low, int high) {
+                range = {low, high};
+                return test.drawn;
+            });
+            settings.RandomRangeU = test.low;
+            settings.RandomRangeO = test.high;
+            QCOMPARE(GetRandomNumber(settings), test.text);
+            QCOMPARE(range, test.range);
+        }
+
+        setRandomSource({});
+        settings.RandomRangeU = "9";
+        settings.RandomRangeO = "3";
+        QVERIFY(!GetRandomNumber(settings).isEmpty());
+        settings.RandomRangeU = "1";
+        QSet<QString> drawn;
+        for (int draw = 0; draw < 300; ++draw)
+            drawn.insert(GetRandomNumber(settings));
+        QCOMPARE(drawn, QSet<QString>({"1", "2", "3"}));
     }
 };
 

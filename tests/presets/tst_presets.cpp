@@ -2,6 +2,7 @@
 #include "presets/PresetFile.h"
 #include "presets/PresetFolder.h"
 #include "presets/PresetKeyTable.h"
+#include "presets/StatusFile.h"
 #include "support/Faults.h"
 #include "support/Sandbox.h"
 
@@ -52,6 +53,40 @@ private slots:
         QVERIFY(!folder.remove(DefaultSet));
         QVERIFY(!folder.prepare());
         QCOMPARE(folder.GetPresetList(), QStringList());
+    }
+
+    void failedFirstStartIsMadeAgainNextTime()
+    {
+        const Sandbox config;
+        const PresetFolder folder(config.path());
+        {
+            Faults faults;
+            faults.fail("write", ENOSPC);
+            QVERIFY(folder.prepare() == std::errc::no_space_on_device);
+        }
+        QCOMPARE(config.tree(), Tree());
+        QVERIFY(!folder.prepare());
+        QCOMPARE(folder.GetPresetList(), QStringList({DefaultSet}));
+    }
+
+    void statusComesBackInAnyKeyOrder()
+    {
+        const Sandbox config;
+        const StatusFile file(config.path("new"));
+        QVERIFY(!file.prepare());
+        const auto firstStart = file.read();
+        QVERIFY(firstStart && firstStart->presetRow == 0 && !firstStart->windowPosition);
+
+        QVERIFY(!file.FirstStatus({3, QPoint(-20, 60)}));
+        QCOMPARE(file.read()->presetRow, 3);
+        QCOMPARE(file.read()->windowPosition, QPoint(-20, 60));
+
+        // Only the first three pairs count.
+        config.add({{"new/com.Tobrindel.plist",
+                     plist("<key>WinPosTop</key><string>80</string> <key>PresetStatus</key><string>2.7</string>"
+                           "<key>WinPosLeft</key><string>300px</string> <key>PresetStatus</key><string>9</string>")}});
+        QCOMPARE(file.read()->presetRow, 2);
+        QCOMPARE(file.read()->windowPosition, QPoint(300, 80));
     }
 
     void everyValueReadsBackAsWritten()
