@@ -146,12 +146,17 @@ private slots:
             {"6", "(SourceFileName)[<Random #>]"},
             {"8", "Replace f with "},
             {"10", "(SourceFileName)."},
+            {"12", "(source file name)  <- All letters in lowercase."},
+            {"13", "(SOURCE FILE NAME)  <- All letters in cap."},
+            {"14", "(Source File-Name) <- Each word begins with cap."},
+            {"16", "Truncates 3 letters of the File Name from left."},
             {"17", "Truncates 3 letters of the File Name from right."},
             {"19", "XIV"},
             {"20", "IV-(SourceFileName)"},
             {"22", "Adds the preset String after letter position 0 ."},
             {"24", "Name List File can NOT be found."},
             {"7", "none"},
+            {"23", "none"},
             {"2.5", "none"},
         };
         for (const auto &[mode, preview] : cases) {
