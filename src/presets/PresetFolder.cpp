@@ -32,15 +32,15 @@ std::error_code PresetFolder::prepare() const
         return {};
     std::error_code error;
     std::filesystem::create_directories(workFolder(), error);
-    if (!error)
-        error = FirstSet();
+    if (error)
+        return error;
     // A folder without its factory preset would count as prepared at every later start.
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(workFolder(), ignored);
-        std::filesystem::remove(m_path, ignored);
+    if (const std::error_code writeError = FirstSet()) {
+        std::filesystem::remove(workFolder(), error);
+        std::filesystem::remove(m_path, error);
+        return writeError;
     }
-    return error;
+    return {};
 }
 
 std::error_code PresetFolder::FirstSet() const
