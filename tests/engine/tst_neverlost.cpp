@@ -136,12 +136,16 @@ private slots:
         QFETCH(quint32, seed);
         Scenario scenario(seed);
         const auto contents = scenario.contents();
+        const bool lacksRenameFlags = scenario.random.bounded(3) == 0;
+        const bool lacksHardLinks = scenario.random.bounded(2) == 0;
         JobRun job;
 
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
             Faults faults;
+            faults.lacksRenameFlags = lacksRenameFlags;
+            faults.lacksHardLinks = lacksHardLinks;
             faults.before = [left = scenario.random.bounded(1, 30)](auto, auto) mutable {
                 return --left == 0 ? ::raise(SIGKILL) : 0;
             };
@@ -152,7 +156,12 @@ private slots:
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
         QCOMPARE(WTERMSIG(status), SIGKILL);
-        QCOMPARE(scenario.contents(), contents);
+
+        // Where a name can be claimed by nothing else, an empty stand-in holds it until the item takes its place.
+        QSet<QByteArray> left = scenario.contents();
+        if (lacksRenameFlags && lacksHardLinks)
+            left.remove("");
+        QCOMPARE(left, contents);
     }
 };
 
