@@ -1,4 +1,5 @@
 #include "engine/JobRun.h"
+#include "platform/Random.h"
 #include "platform/Text.h"
 #include "support/Faults.h"
 
@@ -16,6 +17,7 @@ struct Scenario
 {
     explicit Scenario(quint32 seed)
         : random(seed)
+        , draws(seed)
         , other(Sandbox::Other)
     {
         Tree tree = filesNamed({"to/"});
@@ -35,9 +37,16 @@ struct Scenario
         const QString target = pick<QString>({home.text("to"), other.text()});
         Changes changes = pick<Changes>({{}, copyingTo(target), movingTo(target)});
         changes["OFDate"] = pick<QString>({"True", "False"});
+        // Random names from so few that they are often taken, and sometimes all of them.
+        changes["RandomRangeU_"] = "0";
+        changes["RandomRangeO_"] = "3";
         settings = withNames(names, changes);
-        settings.RenameMenuIndex = pick<QString>({"24", "24", "24", "0", "12", "13"});
+        settings.RenameMenuIndex = pick<QString>({"24", "24", "24", "0", "12", "13", "5", "6"});
+        setRandomSource([this](int low, int high) { return low + int(draws.bounded(high - low + 1)); });
     }
+
+    ~Scenario() { setRandomSource({}); }
+    Q_DISABLE_COPY_MOVE(Scenario)
 
     void populate(Tree &tree, const QByteArray &folder, int depth)
     {
@@ -74,6 +83,7 @@ struct Scenario
     }
 
     QRandomGenerator random;
+    QRandomGenerator draws; ///< apart, so that the job's draws change none of the test's
     Sandbox home;
     Sandbox other;
     QByteArrayList items;
