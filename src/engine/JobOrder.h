@@ -16,7 +16,7 @@ struct JobOrder
 
     WorkingFileList list;
     RenameSettings settings;
-    Path workFolder; ///< where copies are built; emptied after every job
+    Path workFolder; ///< where copies are built; cleared of what they leave after every job
     RenameMode mode;
     Handling handling = InPlace;
     FolderId defaultFolder = 0;

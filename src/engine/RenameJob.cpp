@@ -46,8 +46,9 @@ void RenameJob::run()
         if (m_stages[row] == Stage::Pending)
             settle(row);
     }
-    // What cannot be deleted there is a spare copy, and the next job tries again.
-    std::ignore = emptyFolder({m_order.workFolder});
+    // What cannot be deleted there is a spare copy, and the next job tries again. Only what a job put there goes:
+    // an item that the user keeps there may be the only copy of it.
+    std::ignore = removeTemporaryItems({m_order.workFolder});
 }
 
 /// All memory is claimed now, so that running out of it cannot part a file operation from its entry.

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr std::string_view HiddenTemporaryPrefix = ".tobrindel-";
+
 std::string randomToken()
 {
     return QByteArray::number(QRandomGenerator::global()->generate64(), 36).toStdString();
@@ -99,6 +101,27 @@ std::error_code removeTree(const Location &item, bool isFolder)
     return unlinkItem(item, isFolder);
 }
 
+/// Deletes the entries of \a folder that \a chosen picks, each with all that it holds.
+template <typename Choice>
+std::error_code removeEntries(const Location &folder, Choice chosen)
+{
+    const auto descriptor = openItem(folder, O_PATH | O_DIRECTORY | O_NOFOLLOW);
+    if (!descriptor)
+        return descriptor.error();
+    const auto entries = readFolder({".", descriptor->get()});
+    if (!entries)
+        return entries.error();
+
+    std::error_code firstError;
+    for (const FolderEntry &entry : *entries) {
+        if (!chosen(std::string_view(entry.name)))
+            continue;
+        const std::error_code error = removeTree({entry.name, descriptor->get()}, entry.isFolder);
+        firstError = firstError ? firstError : error;
+    }
+    return firstError;
+}
+
 } // namespace
 
 Location Location::sibling(std::string_view name) const
@@ -182,7 +205,7 @@ Expected<std::vector<FolderEntry>> readFolder(const Location &folder)
 
 std::string hiddenTemporaryName()
 {
-    return ".tobrindel-" + randomToken();
+    return std::string(HiddenTemporaryPrefix) + randomToken();
 }
 
 std::string visibleTemporaryName(std::string_view name)
@@ -260,19 +283,12 @@ Outcome removeItem(const Location &item)
 
 std::error_code emptyFolder(const Location &folder)
 {
-    const auto descriptor = openItem(folder, O_PATH | O_DIRECTORY | O_NOFOLLOW);
-    if (!descriptor)
-        return descriptor.error();
-    const auto entries = readFolder({".", descriptor->get()});
-    if (!entries)
-        return entries.error();
+    return removeEntries(folder, [](std::string_view) { return true; });
+}
 
-    std::error_code firstError;
-    for (const FolderEntry &entry : *entries) {
-        const std::error_code error = removeTree({entry.name, descriptor->get()}, entry.isFolder);
-        firstError = firstError ? firstError : error;
-    }
-    return firstError;
+std::error_code removeTemporaryItems(const Location &folder)
+{
+    return removeEntries(folder, [](std::string_view name) { return name.starts_with(HiddenTemporaryPrefix); });
 }
 
 Expected<Fingerprint> fingerprintOf(const Location &item)

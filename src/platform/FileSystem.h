@@ -67,6 +67,8 @@ std::string visibleTemporaryName(std::string_view name);
 Outcome removeItem(const Location &item);
 /// Deletes what \a folder holds.
 [[nodiscard]] std::error_code emptyFolder(const Location &folder);
+/// Deletes the items in \a folder whose names come from hiddenTemporaryName(), and nothing else.
+[[nodiscard]] std::error_code removeTemporaryItems(const Location &folder);
 
 /// A digest of the names, sizes and dates of an item and of all that it holds. It differs after any edit.
 using Fingerprint = size_t;

@@ -285,7 +285,8 @@ private slots:
         QVERIFY(!setModificationTime({from.path("b")}, {2000, 0}));
 
         JobRun job;
-        job.config.add({{".TempFolder/left/over", "x"}, {".TempFolder/link", "-> " + from.text().toUtf8()}});
+        job.config.add(
+            {{".TempFolder/.tobrindel-left/over", "x"}, {".TempFolder/.tobrindel-link", "-> " + from.text().toUtf8()}});
         QCOMPARE(job.run(from, {"a\xff.jpg", "b", "c"},
                          factorySettings(copies ? copyingTo(to.text()) : movingTo(to.text()))),
                  QStringList({"01.jpg", "02", "03"}));
@@ -305,6 +306,16 @@ private slots:
         QVERIFY(allUndone(job.undo()));
         QCOMPARE(from.tree(), before);
         QCOMPARE(to.tree(), Tree());
+    }
+
+    void itemsThatTheUserKeepsInTheWorkFolderStay()
+    {
+        JobRun job;
+        job.config.add({{".TempFolder/photo", "only copy"}, {".TempFolder/.tobrindel-spare", "spare"}});
+        QCOMPARE(job.run(job.config, {".TempFolder/photo"}, withNames({"renamed"})), {"renamed"});
+        QCOMPARE(job.config.tree(), Tree({{".TempFolder/", ""}, {".TempFolder/renamed", "only copy"}}));
+        QVERIFY(allUndone(job.undo()));
+        QCOMPARE(job.config.read(".TempFolder/photo"), "only copy");
     }
 
     void copyOntoItsSourceOrIntoItselfFails()
