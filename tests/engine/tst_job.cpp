@@ -318,6 +318,49 @@ private slots:
         QCOMPARE(job.config.read(".TempFolder/photo"), "only copy");
     }
 
+    void folderListedWithWhatItHoldsLosesNothing_data()
+    {
+        QTest::addColumn<QString>("handling");
+        QTest::addColumn<bool>("otherDisk");
+        QTest::addColumn<Tree>("result"); // of both sandboxes, with the second one's paths under "to/"
+        const QByteArray to = "to/";
+        QTest::newRow("in place") << "" << false << Tree({{"x/", ""}, {"x/z", "f"}, {"x/w", "g"}, {"y", "e"}});
+        for (const QString handling : {"UseCopyFile", "UseMoveFile"}) {
+            Tree result = {{to + "x/", ""}, {to + "y", "e"}, {to + "z", "f"}, {to + "w", "g"}};
+            if (handling == "UseCopyFile")
+                result.insert(
+                    {{to + "x/f", "f"}, {to + "x/g", "g"}, {"d/", ""}, {"d/f", "f"}, {"d/g", "g"}, {"e", "e"}});
+            for (const bool otherDisk : {false, true})
+                QTest::addRow("%s%s", qPrintable(handling), otherDisk ? " to another disk" : "")
+                    << handling << otherDisk << result;
+        }
+    }
+
+    void folderListedWithWhatItHoldsLosesNothing()
+    {
+        QFETCH(QString, handling);
+        QFETCH(bool, otherDisk);
+        QFETCH(Tree, result);
+        const Sandbox from;
+        const Sandbox to(otherDisk ? Sandbox::Other : Sandbox::Usual);
+        const Tree before = {{"d/", ""}, {"d/f", "f"}, {"d/g", "g"}, {"e", "e"}};
+        from.add(before);
+        Changes changes;
+        if (!handling.isEmpty())
+            changes = {{handling, "True"}, {"DefaultTargetFolder", to.text()}};
+
+        JobRun job;
+        QCOMPARE(job.run(from, {"d", "d/f", "e", "d/g"}, withNames({"x", "y", "z", "w"}, changes)),
+                 QStringList({"x", "y", "z", "w"}));
+        Tree both = from.tree();
+        for (const auto [path, content] : to.tree().asKeyValueRange())
+            both["to/" + path] = content;
+        QCOMPARE(both, result);
+        QVERIFY(allUndone(job.undo()));
+        QCOMPARE(from.tree(), before);
+        QCOMPARE(to.tree(), Tree());
+    }
+
     void copyOntoItsSourceOrIntoItselfFails()
     {
         const Sandbox folder;
