@@ -47,6 +47,63 @@ private slots:
         QCOMPARE(f.messages, QStringList());
     }
 
+    void lampsFollowEachLoadedPreset()
+    {
+        const QColor unlitFill(214, 219, 191), litFill(148, 151, 134);
+        const QColor unlitText(191, 191, 191), litText(220, 220, 220), movingText(255, 200, 20);
+        struct Case
+        {
+            Changes preset;
+            QString fileHandling;
+            QColor fileHandlingText;
+            bool isLastIndexLit;
+            QStringList litLamps;
+        };
+        AppFixture f;
+        const QString target = f.files.text();
+        // Loaded in this order into one window, so that no lamp may keep what the preset before it showed.
+        const QList<Case> cases = {
+            {{{"UseMoveFile", "True"}, {"DefaultTargetFolder", target}, {"NameLastIndex", "True"}},
+             "Move file",
+             movingText,
+             true,
+             {}},
+            {{{"UseMoveFile", "True"}, {"UseCopyFile", "True"}, {"DefaultTargetFolder", target}},
+             "Copy file",
+             litText,
+             false,
+             {}},
+            {{{"NameLastIndex", "True"}, {"RenameMenuIDX", "2"}, {"AddFiles", "True"}, {"QuitAfterJob", "True"}},
+             "....... file",
+             unlitText,
+             false,
+             {"BGaf", "BGaq"}},
+            {{{"SubFolder", "True"}, {"OFDate", "True"}},
+             "....... file",
+             unlitText,
+             false,
+             {"BGSubFolder", "BGNewDate"}},
+        };
+        for (int row = 0; row < cases.size(); ++row)
+            f.savePreset(QString("P%1").arg(row + 1), cases[row].preset);
+        f.start();
+
+        for (int row = 0; row < cases.size(); ++row) {
+            const Case &wanted = cases[row];
+            f.choose("PresetMenu", row + 1);
+            QCOMPARE(f.text("PresetMenu"), QString("P%1").arg(row + 1));
+            QCOMPARE(f.text("FileHandlingFeld"), wanted.fileHandling);
+            QCOMPARE(f.find<Label>("FileHandlingFeld")->textColor(), wanted.fileHandlingText);
+            QCOMPARE(f.find<Box>("BGFileHandling")->look().fill,
+                     wanted.fileHandlingText == unlitText ? unlitFill : litFill);
+            QCOMPARE(f.find<Box>("BGLastIDX")->look().fill, wanted.isLastIndexLit ? litFill : unlitFill);
+            QCOMPARE(f.find<Label>("txtLastIDX")->textColor(), wanted.isLastIndexLit ? litText : unlitText);
+            for (const char *lamp : {"BGaf", "BGaq", "BGSubFolder", "BGNewDate"})
+                QCOMPARE(f.find<Box>(lamp)->look().fill, wanted.litLamps.contains(lamp) ? litFill : unlitFill);
+        }
+        QCOMPARE(f.messages, QStringList());
+    }
+
     void badStatusOpensAsAFirstStart_data()
     {
         QTest::addColumn<QByteArray>("content");
