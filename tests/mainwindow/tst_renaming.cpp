@@ -86,7 +86,7 @@ private slots:
     void windowStaysLiveButRefusesChangesDuringAJob()
     {
         AppFixture f;
-        f.start();
+        f.start(Changes{{"AddFiles", "True"}});
         f.dropNew({"a", "b", "c"});
         f.files.add(filesNamed({"late"}));
         Gate gate("02");
@@ -99,6 +99,7 @@ private slots:
         f.click("RenameButton");
         f.clickCell("FileListeBox", 2, 1);
         f.press(Qt::Key_Backspace);
+        f.press(Qt::Key_Backspace, Qt::ControlModifier);
         f.press(Qt::Key_Comma, Qt::ControlModifier);
         f.app().openDocuments({f.files.path("late")});
         QVERIFY(!f.drop({"late"}));
