@@ -55,14 +55,16 @@ std::error_code PresetChooser::load(int row)
 {
     PresetMenu->setCurrentIndex(row);
     const QString preset = m_presets.at(row);
-    const auto settings = loadAndReport(PresetMenu, m_folder, preset);
-    if (settings)
+    const auto error = loadAndReport(PresetMenu, m_folder, preset, [&](const RenameSettings &settings) {
         m_inEffect = preset;
-
-    const int rowInEffect = int(m_presets.indexOf(m_inEffect));
-    m_row = rowInEffect < 0 ? row : rowInEffect;
-    PresetMenu->setCurrentIndex(rowInEffect);
-    if (settings)
-        emit loaded(*settings);
-    return settings.error();
+        m_row = row;
+        emit loaded(settings);
+    });
+    if (error) {
+        // The popup goes back to the preset that stays in effect.
+        const int rowInEffect = int(m_presets.indexOf(m_inEffect));
+        m_row = rowInEffect < 0 ? row : rowInEffect;
+        PresetMenu->setCurrentIndex(rowInEffect);
+    }
+    return error;
 }

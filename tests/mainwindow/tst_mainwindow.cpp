@@ -10,6 +10,30 @@ QPoint centred()
     return {(QGuiApplication::primaryScreen()->geometry().width() - 600) / 2, 170};
 }
 
+/// Takes a look at the program each time a box comes up, then lets the prompter before it answer.
+class Witness : public Prompter
+{
+public:
+    explicit Witness(std::function<void()> look)
+        : m_next(current())
+        , m_look(std::move(look))
+    {
+        install(this);
+    }
+    ~Witness() override { install(&m_next); }
+
+    int ask(QWidget *parent, const Question &question) override
+    {
+        m_look();
+        return m_next.ask(parent, question);
+    }
+    std::optional<Path> choose(QWidget *parent, const FileType &type) override { return m_next.choose(parent, type); }
+
+private:
+    Prompter &m_next;
+    std::function<void()> m_look;
+};
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -179,13 +203,25 @@ private slots:
         QCOMPARE(f.text("PresetMenu"), "");
     }
 
-    void oldPresetIsAnnounced()
+    void oldPresetIsAnnouncedOnceItIsInEffect()
     {
         AppFixture f;
-        f.config.add({{"com.Tobrindel.Presets/Old.plist", "<plist><dict/></plist>"}});
         f.start();
+        f.config.add({{"com.Tobrindel.Presets/Old.plist", "<plist><dict><key>SubFolder</key><string>True</string>"
+                                                          "<key>NamePrefix</key><string>old</string></dict></plist>"}});
+        f.start();
+        QStringList behindTheNotice;
+        const Witness witness([&] {
+            const auto *lamp = f.window().findChild<Box *>("BGSubFolder");
+            behindTheNotice = {f.window().findChild<Label *>("PresetName")->text(),
+                               lamp->look().fill == QColor(148, 151, 134) ? "lit" : "unlit",
+                               f.window().settings().NamePrefix,
+                               f.window().findChild<PopupMenu *>("PresetMenu")->text()};
+        });
+        f.choose("PresetMenu", 1);
         QCOMPARE(f.messages, {"''Old'' is an old Preset.\n\nIt is converted to the new format now.\n"
                               "Please check this Preset if it is still up-to-date and save it again."});
+        QCOMPARE(behindTheNotice, QStringList({"old01", "lit", "old", "Old"}));
     }
 
     void dropsReplaceOrAdd()

@@ -2,17 +2,19 @@
 
 #include "platform/ui/Prompts.h"
 
-Expected<RenameSettings> loadAndReport(QWidget *parent, const PresetFolder &folder, const QString &preset)
+std::error_code loadAndReport(QWidget *parent, const PresetFolder &folder, const QString &preset,
+                              const std::function<void(const RenameSettings &)> &apply)
 {
     const auto loaded = GetPrefFile(folder.fileOf(preset));
     if (!succeededOn(parent, folder, preset, "loaded", loaded.error()))
         return loaded.error();
+    apply(loaded->settings);
     if (loaded->wasConverted) {
         showMessage(parent, inQuotes(preset)
                                 + " is an old Preset.\n\nIt is converted to the new format now.\n"
                                   "Please check this Preset if it is still up-to-date and save it again.");
     }
-    return loaded->settings;
+    return {};
 }
 
 bool succeededOn(QWidget *parent, const PresetFolder &folder, const QString &preset, const char *done,

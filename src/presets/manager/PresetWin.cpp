@@ -91,9 +91,8 @@ void PresetWin::LoadPreset(int row)
 {
     LoadPresetMonitor->show();
     LoadPresetMonitor->repaint();
-    const auto settings = loadAndReport(this, m_folder, m_presets.at(row));
-    if (settings)
-        emit presetLoaded(*settings);
+    loadAndReport(this, m_folder, m_presets.at(row),
+                  [this](const RenameSettings &settings) { emit presetLoaded(settings); });
     LoadPresetMonitor->hide();
     setFocus();
 }
