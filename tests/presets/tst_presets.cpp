@@ -100,6 +100,13 @@ private slots:
             QCOMPARE(GetPrefFile(config.path("p"))->settings.NameFind, text);
             QCOMPARE(config.read("p").count("#W-S#"), text == " " ? 1 : 0);
         }
+
+        // The stored marker is a blank only where a blank is stored as the marker.
+        config.add({{"p", plist("<key>PDSep</key><string>#W-S#</string><key>NamePrefix</key><string>#W-S#</string>"
+                                "<key>NameFind</key><string>#W-S# </string>")}});
+        const RenameSettings marked = GetPrefFile(config.path("p"))->settings;
+        QCOMPARE(QStringList({marked.PrefixDSep, marked.NamePrefix, marked.NameFind}),
+                 QStringList({" ", "#W-S#", "#W-S# "}));
     }
 
     void anIndependentReaderAgrees()
@@ -181,6 +188,30 @@ private slots:
         QVERIFY(!GetPrefFile(config.path("p"))->wasConverted);
     }
 
+    void aPresetIsOldWhenItsDictIsShortOfAPair()
+    {
+        const Sandbox config;
+        QByteArray pairs;
+        for (const QString &key : presetKeys())
+            pairs += "<key>" + key.toUtf8() + "</key><string>7</string>";
+        const QByteArray lastPair = "<key>ImportFileListPath_</key><string>7</string>";
+        const QByteArray lastValue = "<string>7</string>";
+
+        config.add({{"short", plist(pairs.chopped(lastPair.size()))}});
+        QVERIFY(GetPrefFile(config.path("short"))->wasConverted);
+        QCOMPARE(valuesIn(config.path("short")).last(), "No Name List File");
+
+        config.add({{"other key last", plist(pairs.chopped(lastPair.size()) + "<key>Unknown</key>")}});
+        const auto current = GetPrefFile(config.path("other key last"));
+        QVERIFY(!current->wasConverted);
+        QCOMPARE(current->settings.ImportFileListPath, "");
+
+        const Tree knownKeyLast = {{"known key last", plist(pairs.chopped(lastValue.size()))}};
+        config.add(knownKeyLast);
+        QCOMPARE(GetPrefFile(config.path("known key last")).error(), SettingsError::KeyWithoutValue);
+        QCOMPARE(config.read("known key last"), knownKeyLast.first());
+    }
+
     void loadingChecksTheFolderAndDerivesTheRest()
     {
         const Sandbox config;
@@ -224,6 +255,14 @@ private slots:
         values[presetKeys().indexOf("NameLastIndexValue")] = "20261226004";
         QCOMPARE(valuesIn(config.path("real")), values);
         QCOMPARE(config.tree()["link"], "-> real");
+
+        config.add({{"empty", plist("")}});
+        QVERIFY(!SavePreSetForLastIDX(config.path("empty"), -3));
+        PresetValues rewritten(presetKeys().size());
+        rewritten[presetKeys().indexOf("OFDate")] = "False";
+        rewritten[presetKeys().indexOf("NameLastIndexValue")] = "-3";
+        QCOMPARE(valuesIn(config.path("empty")), rewritten);
+        QCOMPARE(keysIn(config.read("empty")), presetKeys());
     }
 
     void listsVisiblePresetsInNaturalOrder()
