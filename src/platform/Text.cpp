@@ -9,7 +9,8 @@
 namespace {
 
 constexpr char16_t StrayByteBase = 0xDC00;
-constexpr char16_t ControlPictures = 0x2400;
+// The fonts that desktops ship have no control pictures, so a line end shows as the return arrow they do have.
+constexpr char16_t LineEndSign = 0x21B5;
 constexpr char16_t DivisionSlash = 0x2215;
 
 bool isAscii(std::string_view bytes)
@@ -111,9 +112,10 @@ QString printable(QString text)
 {
     for (qsizetype index = 0; index < text.size(); ++index) {
         const QChar unit = text.at(index);
-        if (unit < u' ')
-            text[index] = QChar(ControlPictures + unit.unicode());
-        else if (isStrayByte(text, index) || unit == QChar::LineSeparator || unit == QChar::ParagraphSeparator)
+        if (unit == u'\n' || unit == u'\r')
+            text[index] = QChar(LineEndSign);
+        else if (unit < u' ' || isStrayByte(text, index) || unit == QChar::LineSeparator
+                 || unit == QChar::ParagraphSeparator)
             text[index] = QChar::ReplacementCharacter;
     }
     return text;

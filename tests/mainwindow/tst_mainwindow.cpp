@@ -232,7 +232,7 @@ private slots:
         f.dropNew({"b"});
         QCOMPARE(f.text("JobMonitorFeld"), "1 File  loaded . . .");
         f.dropNew({"a\xff\n%23#<b>", "c"});
-        QCOMPARE(f.column("FileListeBox", 1), QStringList({"a\uFFFD␊%23#<b>", "b", "c"}));
+        QCOMPARE(f.column("FileListeBox", 1), QStringList({"a\uFFFD↵%23#<b>", "b", "c"}));
         QCOMPARE(f.text("JobMonitorFeld"), "3 Files  loaded . . .");
         f.press(Qt::Key_Backspace, Qt::ControlModifier);
         QCOMPARE(f.column("FileListeBox", 1), QStringList());

@@ -24,7 +24,7 @@ private slots:
             QCOMPARE(encodeName(decodeName(name)), name);
         }
         QCOMPARE(encodeName(upperCase(decodeName("é\xff😀x\xc3"))), "É\xff😀X\xc3");
-        QCOMPARE(printable(decodeName("a\n\xff😀")), "a␊\uFFFD😀");
+        QCOMPARE(printable(decodeName("a\n\t\xff😀")), "a↵\uFFFD\uFFFD😀");
     }
 
     void numbersAreCutAndClamped()
