@@ -25,8 +25,9 @@ void NumberingPanel::load(const RenameSettings &settings)
     m_firstNumber = settings.NameNummer;
     m_lastIndex = settings.NameNrLast;
     m_storedFormat = settings.NameNummerFormat;
-    IncrementFeld->setValue(QString::number(settings.NameIncrement));
+    // The first number is shown before the step, whose repair it runs, so that a step of 0 shows as it is.
     LastIndexBox->setValue(settings.NameNrLastStatus);
+    IncrementFeld->setValue(QString::number(settings.NameIncrement));
     // The field may show a last index that has outgrown the stored width. Only typing sets a new one, or merely
     // opening and saving would change it.
     TempValueFormat = m_storedFormat;

@@ -107,6 +107,38 @@ private slots:
         QCOMPARE(f.text("TargetFolderMonitorFeld"), shownFolder == "=" ? path : shownFolder);
     }
 
+    void numbersOpenAsTheirFieldsShowThem_data()
+    {
+        QTest::addColumn<Changes>("stored");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("enabled");
+        const auto row = [](const char *title, const Changes &stored, const char *field, const char *shown,
+                            bool enabled = true) {
+            QTest::newRow(title) << stored << QString(field) << QString(shown) << enabled;
+        };
+        row("first number in its width", {}, "NummerFeld", "01");
+        row("last index in its place", {{"NameLastIndex", "True"}, {"NameLastIndexValue", "12"}}, "NummerFeld", "12",
+            false);
+        row("step of 0", {{"NameIncrement", "0"}}, "IncrementFeld", "0");
+        row("no truncation", {{"TruncateP", "0"}}, "TruncateField", "");
+        row("no Roman prefix", {{"RomAddPre", "0"}}, "PrefixAddRomFeld", "");
+        row("no Roman suffix", {{"RomAddSuf", "0"}}, "SuffixAddRomFeld", "");
+        row("insert at the start", {{"AddAtPosi", "0"}}, "AddAtPositionField", "0");
+        row("Roman first number", {{"RomNameNr", "0"}}, "NummerRomFeld", "1");
+        row("Roman step", {{"RomNameInc", "0"}}, "IncrementRomFeld", "1");
+    }
+
+    void numbersOpenAsTheirFieldsShowThem()
+    {
+        QFETCH(Changes, stored);
+        QFETCH(QString, field);
+        AppFixture f;
+        openPreferences(f, stored);
+        QTEST(f.text(field), "shown");
+        QTEST(f.find(field)->isEnabled(), "enabled");
+    }
+
     void chosenFolderLastsOnlyWhenSaved()
     {
         AppFixture f;
