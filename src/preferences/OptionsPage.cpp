@@ -79,6 +79,7 @@ void OptionsPage::setTargetFolder(const Path &folder)
 
 void OptionsPage::TargetFolderCheck()
 {
+    // Jobs copy and move only into a folder, so a file there fails as a missing folder does, also when loaded.
     const bool usable = isFolder(lookUpPath(TargetFolderMonitorFeld->text()));
     TargetFolderMonitorFeld->setTextColor(usable ? QColor(0, 0, 0) : QColor(220, 0, 0));
     for (CheckBox *box : {UseCopyFileBox, UseMoveFileBox}) {
