@@ -26,9 +26,12 @@ void ModePanel::read(RenameSettings &settings) const
         binding.read(settings);
 }
 
-void ModePanel::bind(TextField *field, QString RenameSettings::*text)
+void ModePanel::bind(TextField *field, QString RenameSettings::*text, Edits edits)
 {
-    connect(field, &TextField::selChange, this, &ModePanel::edited);
+    if (edits == Edits::TextOnly)
+        connect(field, &QLineEdit::textChanged, this, &ModePanel::edited);
+    else
+        connect(field, &TextField::selChange, this, &ModePanel::edited);
     m_bindings.push_back({
         [=](const RenameSettings &settings) { field->setValue(settings.*text); },
         [=](RenameSettings &settings) { settings.*text = field->text(); },

@@ -29,9 +29,12 @@ protected:
 
     ModePanel(const Form &page, const QString &name, const QRect &place, const BoxLook &look, QList<RenameMode> modes);
 
+    /// What of a bound field counts as an edit of the panel.
+    enum class Edits { TextAndInsertionPoint, TextOnly };
+
     // A field that is bound to a setting is loaded and read with the panel, in the order of binding, and its edits
     // are the panel's.
-    void bind(TextField *field, QString RenameSettings::*text);
+    void bind(TextField *field, QString RenameSettings::*text, Edits edits = Edits::TextAndInsertionPoint);
     void bind(TextField *field, int RenameSettings::*number, const QString &shownForZero);
 
     /// Turns an empty field, or a lone "0", into "1".

@@ -28,8 +28,10 @@ RandomPanel::RandomPanel(const Form &page, RenameMode mode)
         separator->filterKeys([](const QString &key) { return key != u":"; });
     bind(low, &RenameSettings::RandomRangeU);
     bind(high, &RenameSettings::RandomRangeO);
-    bind(left, &RenameSettings::RandomPrefix);
-    bind(right, &RenameSettings::RandomSuffix);
+    // Every refresh of the example draws a new number. A click into a bound field may do so, one into a separator
+    // should not.
+    bind(left, &RenameSettings::RandomPrefix, Edits::TextOnly);
+    bind(right, &RenameSettings::RandomSuffix, Edits::TextOnly);
 
     m_fields = {left, low, high, right};
     chainTabStops({left, low, high, right});

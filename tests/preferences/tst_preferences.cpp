@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+#include "platform/Random.h"
 #include "preferences/ModePanel.h"
 #include "preferences/PrefWin.h"
 #include "presets/PresetKeyTable.h"
@@ -352,6 +353,25 @@ private slots:
         QCOMPARE(pasted("NummerFeld", "23"), "123");
         QCOMPARE(pasted("NummerFeld", "2 x"), "1");
         QCOMPARE(pasted("SuffixFeld", ":a::b"), "1ab");
+    }
+
+    void clicksDrawANewRandomNumberInTheBoundsOnly()
+    {
+        int draws = 0;
+        setRandomSource([&](int low, int) { return low + draws++; });
+        const auto restore = qScopeGuard([] { setRandomSource({}); });
+        AppFixture f;
+        openPreferences(f, {{"RenameMenuIDX", "6"},
+                            {"RandomRangeU_", "10"},
+                            {"RandomRangeO_", "99"},
+                            {"RandomPrefix_", "ab"},
+                            {"RandomSuffix_", "cd"}});
+        const QString example = f.text("NameMonitorFeld");
+        for (const char *separator : {"SufPrefRandomFeld", "SufSufRandomFeld"})
+            f.find<TextField>(separator)->setCursorPosition(1);
+        QCOMPARE(f.text("NameMonitorFeld"), example);
+        f.find<TextField>("SufRandomURangeFeld")->setCursorPosition(1);
+        QVERIFY(f.text("NameMonitorFeld") != example);
     }
 
     void romanSeparatorTakesEditingKeysOnly()
