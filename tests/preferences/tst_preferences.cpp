@@ -340,6 +340,25 @@ private slots:
         QTEST(f.text(control), "expected");
     }
 
+    void lastIndexIsTakenFromTheFirstNumberOnceAndSaved()
+    {
+        AppFixture f;
+        openPreferences(f, {{"NameNummer", "5"}, {"NameNummerFormat", "00"}, {"NameLastIndexValue", "0"}});
+        f.type("NummerFeld", "9");
+        f.click("LastIndexBox");
+        QCOMPARE(f.text("NummerFeld"), "05");
+        QVERIFY(!f.find("NummerFeld")->isEnabled());
+        f.click("LastIndexBox");
+        QCOMPARE(f.text("NummerFeld"), "05"); // the stored number, not the one typed
+        QVERIFY(f.find("NummerFeld")->isEnabled());
+
+        f.click("LastIndexBox");
+        f.click("SaveButton");
+        const RenameSettings saved = f.storedPreset(DefaultSet);
+        QCOMPARE(std::tuple(saved.NameNrLastStatus, saved.NameNrLast, saved.NameNummer),
+                 std::tuple(true, qint64(5), qint64(5)));
+    }
+
     void pastedTextMeetsTheSameRules()
     {
         AppFixture f;
