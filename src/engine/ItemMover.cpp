@@ -1,5 +1,7 @@
 #include "engine/ItemMover.h"
 
+#include "engine/RowResult.h"
+
 ItemMover::ItemMover(FolderTree &folders)
     : m_folders(folders)
 {
@@ -60,4 +62,11 @@ ItemMover::RingOutcome ItemMover::moveRing(std::span<const Move> ring)
     if (outcome.standing > 0 || !move(aside, first.from).done)
         outcome.firstItemLeftAt = aside;
     return outcome;
+}
+
+std::error_code ItemMover::reasonOf(std::error_code error, const Place &from, const Place &to)
+{
+    if (error != std::errc::no_such_file_or_directory || !statusOf(locate(from)) || isFolder(m_folders.path(to.folder)))
+        return error;
+    return RowError::FolderGone;
 }

@@ -36,6 +36,10 @@ public:
     /// that of the first. A ring of one changes the case of a name on a file system that ignores case.
     RingOutcome moveRing(std::span<const Move> ring);
 
+    /// Tells whether a move or copy that found nothing lacked the item or the folder it goes to. The first would be
+    /// a fright for nothing.
+    std::error_code reasonOf(std::error_code error, const Place &from, const Place &to);
+
 private:
     FolderTree &m_folders;
     std::unordered_map<FolderId, FileDescriptor> m_openFolders;

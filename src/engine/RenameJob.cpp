@@ -211,7 +211,7 @@ Outcome RenameJob::place(int row, bool replaceFile)
 void RenameJob::conclude(int row, Outcome outcome, int ringSize)
 {
     if (!outcome.done)
-        return fail(row, outcome.error);
+        return fail(row, m_mover.reasonOf(outcome.error, source(row), m_plan[row].target));
 
     m_journal.steps.push_back({row, ringSize});
     Place target = std::exchange(m_plan[row].target, {});

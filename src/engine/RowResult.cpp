@@ -15,6 +15,7 @@ const char *message(RowError error)
     case RowError::CopyChanged: return "the copy has changed";
     case RowError::SourceGone: return "the copy's source is gone";
     case RowError::SourceChanged: return "the copy's source has changed";
+    case RowError::FolderGone: return "the folder it goes to is gone";
     }
     return "";
 }

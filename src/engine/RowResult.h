@@ -5,7 +5,16 @@
 #include <QString>
 
 /// Why a row was not renamed or not undone, where the reason is the job's and not the system's.
-enum class RowError { Skipped = 1, NoFreeRandomName, ListedTwice, IntoItself, CopyChanged, SourceGone, SourceChanged };
+enum class RowError {
+    Skipped = 1,
+    NoFreeRandomName,
+    ListedTwice,
+    IntoItself,
+    CopyChanged,
+    SourceGone,
+    SourceChanged,
+    FolderGone
+};
 
 template <>
 struct std::is_error_code_enum<RowError> : std::true_type

@@ -60,7 +60,9 @@ void UndoJob::undoRow(int row)
 std::error_code UndoJob::moveBack(int row)
 {
     m_progress.enter(row, result(row).folder == source(row).folder ? JobPhase::Renaming : JobPhase::Saving);
-    return result(row) == source(row) ? std::error_code() : m_mover.move(result(row), source(row)).error;
+    if (result(row) == source(row))
+        return {};
+    return m_mover.reasonOf(m_mover.move(result(row), source(row)).error, result(row), source(row));
 }
 
 /// A copy may go only while it holds nothing that its source does not. A source of the same name is not enough:

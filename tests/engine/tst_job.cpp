@@ -443,6 +443,27 @@ private slots:
         QCOMPARE(to.tree(), Tree({{"01", "edited"}, {"02", "newcomer"}, {"x", "b"}, {"03", "c"}}));
     }
 
+    void goneFolderIsNotTakenForAGoneItem()
+    {
+        const Sandbox from;
+        const Sandbox to;
+        from.add(filesNamed({"in/a", "b", "c"}));
+        JobRun moving;
+        QCOMPARE(moving.run(from, {"in/a"}, factorySettings(movingTo(to.text()))), {"01"});
+        QVERIFY(::rmdir(from.path("in").c_str()) == 0);
+        QCOMPARE(moving.undo(), {"Not undone: the folder it goes to is gone"});
+        QCOMPARE(to.tree(), Tree({{"01", "in/a"}}));
+
+        const Sandbox vanishing;
+        JobRun copying;
+        copying.goesOn = [&, first = true]() mutable {
+            return std::exchange(first, false) || std::filesystem::remove_all(vanishing.path()) > 0;
+        };
+        QCOMPARE(copying.run(from, {"b", "c"}, factorySettings(copyingTo(vanishing.text()))),
+                 QStringList({"01", "Not renamed: the folder it goes to is gone"}));
+        QCOMPARE(from.tree(), filesNamed({"b", "c"}));
+    }
+
     void datesAreStampedAndRestored()
     {
         const Sandbox folder;
