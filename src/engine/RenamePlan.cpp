@@ -2,6 +2,7 @@
 
 #include "engine/RowResult.h"
 #include "naming/NameComposer.h"
+#include "platform/Errors.h"
 
 #include <QThread>
 
@@ -49,7 +50,7 @@ void RenamePlan::checkSources(const JobOrder &order)
         if (!m_sources.add(row) && order.handling != JobOrder::Copy)
             m_rows[row].refusal = RowError::ListedTwice;
         else if (order.handling != JobOrder::InPlace && list.folders.isWithin(order.defaultFolder, list.place(row)))
-            m_rows[row].refusal = RowError::IntoItself;
+            m_rows[row].refusal = FileError::IntoItself;
     }
 }
 

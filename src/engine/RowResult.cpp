@@ -11,7 +11,6 @@ const char *message(RowError error)
     case RowError::Skipped: return "skipped";
     case RowError::NoFreeRandomName: return "no free random name";
     case RowError::ListedTwice: return "the item is listed twice";
-    case RowError::IntoItself: return "a folder can't go into itself";
     case RowError::CopyChanged: return "the copy has changed";
     case RowError::SourceGone: return "the copy's source is gone";
     case RowError::SourceChanged: return "the copy's source has changed";

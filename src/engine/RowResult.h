@@ -5,16 +5,7 @@
 #include <QString>
 
 /// Why a row was not renamed or not undone, where the reason is the job's and not the system's.
-enum class RowError {
-    Skipped = 1,
-    NoFreeRandomName,
-    ListedTwice,
-    IntoItself,
-    CopyChanged,
-    SourceGone,
-    SourceChanged,
-    FolderGone
-};
+enum class RowError { Skipped = 1, NoFreeRandomName, ListedTwice, CopyChanged, SourceGone, SourceChanged, FolderGone };
 
 template <>
 struct std::is_error_code_enum<RowError> : std::true_type

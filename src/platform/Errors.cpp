@@ -9,6 +9,7 @@ const char *message(FileError error)
     switch (error) {
     case FileError::NotRegularFile: return "it is not a regular file";
     case FileError::ChangedMeanwhile: return "it changed while it was copied";
+    case FileError::IntoItself: return "a folder can't go into itself";
     }
     return "";
 }

@@ -100,7 +100,7 @@ private:
     {
         // A second mount can hide from every comparison of paths that the copy lies inside its source.
         if (m_top && isSameItem(status, *m_top))
-            return make_error_code(std::errc::too_many_symbolic_link_levels);
+            return FileError::IntoItself;
 
         const auto source = openItem(from, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
         if (!source)

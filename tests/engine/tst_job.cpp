@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include <sys/mount.h>
+
 namespace {
 
 const QString Taken = "Not renamed: the name is taken";
@@ -375,6 +377,23 @@ private slots:
         QVERIFY(isUsableTarget(job.config.path(), workFolder));
         QVERIFY(!isUsableTarget(workFolder, workFolder));
         QVERIFY(!isUsableTarget(folder.path("in/a"), workFolder));
+    }
+
+    void folderReachedThroughAnotherMountIsNotCopiedIntoItself()
+    {
+        const Sandbox folder;
+        const Sandbox view;
+        const Tree before = filesNamed({"d/", "d/in/"});
+        folder.add(before);
+        if (::mount(folder.path("d/in").c_str(), view.path().c_str(), nullptr, MS_BIND, nullptr) != 0)
+            QSKIP("Only the superuser can show a folder at a second place");
+        const auto unmount = qScopeGuard([&] { ::umount(view.path().c_str()); });
+
+        for (const Changes &changes : {copyingTo(view.text()), movingTo(view.text())}) {
+            QCOMPARE(JobRun().run(folder, {"d"}, factorySettings(changes)),
+                     {"Not renamed: a folder can't go into itself"});
+            QCOMPARE(folder.tree(), before);
+        }
     }
 
     void failedMoveToAnotherDiskLeavesTheSource_data()
