@@ -222,9 +222,12 @@ void RenameJob::conclude(int row, Outcome outcome, int ringSize)
             m_journal.copies[row].copy = *print;
     }
 
-    if (outcome.error)
-        record(row, {RowResult::SourceRemains, std::move(target), outcome.error});
-    else
+    if (outcome.error) {
+        // A folder that could be deleted only in part is hidden, so that nothing incomplete bears its name.
+        const bool hidden = !statusOf(m_mover.locate(source(row)));
+        record(row,
+               {hidden ? RowResult::SourcePartlyRemains : RowResult::SourceRemains, std::move(target), outcome.error});
+    } else
         record(row, {dateError ? RowResult::DateNotSet : RowResult::Renamed, std::move(target), dateError});
 }
 

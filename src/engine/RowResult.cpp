@@ -38,6 +38,7 @@ QString RowResult::text() const
     case Renamed: return name;
     case DateNotSet: return "Date not set (" + reasonText(reason) + "): " + name;
     case SourceRemains: return "Source not removed (" + reasonText(reason) + "): " + name;
+    case SourcePartlyRemains: return "Source only partly removed (" + reasonText(reason) + "): " + name;
     case NotRenamed: return failure("Not renamed: ");
     case NotUndone: return failure("Not undone: ");
     }

@@ -19,8 +19,9 @@ struct RowResult
     enum State : quint8 {
         Untouched,
         Renamed,
-        DateNotSet,    ///< renamed, but without the job's date
-        SourceRemains, ///< arrived in the default folder, but the source could not be removed
+        DateNotSet,          ///< renamed, but without the job's date
+        SourceRemains,       ///< arrived in the default folder, but the source could not be removed
+        SourcePartlyRemains, ///< arrived in the default folder, and what could not be removed of it is hidden
         NotRenamed,
         NotUndone,
     };
@@ -29,7 +30,10 @@ struct RowResult
     Place place; ///< where the item or its copy is now; after a failure, set only if it is left under a temporary name
     std::error_code reason;
 
-    bool isRenamed() const { return state == Renamed || state == DateNotSet || state == SourceRemains; }
+    bool isRenamed() const
+    {
+        return state == Renamed || state == DateNotSet || state == SourceRemains || state == SourcePartlyRemains;
+    }
     /// True when the user has to see this row.
     bool hasProblem() const { return bool(reason); }
     /// The text of the column "New file Name".

@@ -423,6 +423,30 @@ private slots:
         QCOMPARE(to.tree(), Tree());
     }
 
+    void folderThatCanBeRemovedOnlyInPartSaysSo()
+    {
+        const Sandbox from;
+        const Sandbox to(Sandbox::Other);
+        const Tree before = filesNamed({"d/", "d/a", "d/b"});
+        from.add(before);
+        Faults faults;
+        faults.before = [](auto call, auto path) { return call == "unlinkat" && path == "b" ? EPERM : 0; };
+        JobRun job;
+        QCOMPARE(job.run(from, {"d"}, factorySettings(movingTo(to.text()))),
+                 {"Source only partly removed (no permission): 01"});
+        QCOMPARE(to.tree(), Tree({{"01/", ""}, {"01/a", "d/a"}, {"01/b", "d/b"}}));
+        const Tree remains = from.tree();
+        const QByteArray hidden = remains.firstKey();
+        QVERIFY2(hidden.startsWith(".tobrindel-"), hidden.data());
+        QCOMPARE(remains, Tree({{hidden, ""}, {hidden + "b", "d/b"}}));
+
+        faults.before = {};
+        QVERIFY(allUndone(job.undo()));
+        Tree restored = before;
+        restored.insert(remains);
+        QCOMPARE(from.tree(), restored);
+    }
+
     void sourceThatChangesDuringAMoveIsKept()
     {
         const Sandbox from;

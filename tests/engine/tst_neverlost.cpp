@@ -4,6 +4,7 @@
 #include "support/Faults.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <sys/wait.h>
 
@@ -132,7 +133,7 @@ private slots:
 
         const QStringList undone = job.undo();
         QCOMPARE(scenario.contents(), contents);
-        if (rows.filter("Source not removed").isEmpty()) {
+        if (rows.filter(QRegularExpression("^Source (not|only partly) removed")).isEmpty()) {
             QCOMPARE(undone.filter("Not undone"), QStringList());
             QCOMPARE(scenario.home.tree(), before.first);
             QCOMPARE(scenario.other.tree(), before.second);
