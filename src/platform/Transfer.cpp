@@ -120,8 +120,11 @@ private:
             const Location inner = {entry.name, source->get()};
             const auto innerStatus = statusOf(inner);
             if (const auto error =
-                    innerStatus ? copy(inner, {entry.name, target->get()}, *innerStatus) : innerStatus.error())
-                return error;
+                    innerStatus ? copy(inner, {entry.name, target->get()}, *innerStatus) : innerStatus.error()) {
+                // The folder is still there. That a part of it went while it was copied is another matter.
+                const bool entryWent = error == std::errc::no_such_file_or_directory && !statusOf(inner);
+                return entryWent ? FileError::ChangedMeanwhile : error;
+            }
         }
         return finish(source->get(), std::move(*target), status);
     }

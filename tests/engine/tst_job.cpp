@@ -447,7 +447,7 @@ private slots:
         QCOMPARE(from.tree(), restored);
     }
 
-    void sourceThatChangesDuringAMoveIsKept()
+    void folderThatChangesWhileItIsCopiedFails()
     {
         const Sandbox from;
         const Sandbox to(Sandbox::Other);
@@ -461,6 +461,19 @@ private slots:
         QCOMPARE(JobRun().run(from, {"folder"}, factorySettings(movingTo(to.text()))),
                  {"Not renamed: it changed while it was copied"});
         QCOMPARE(from.read("folder/new"), "precious");
+        QCOMPARE(to.tree(), Tree());
+
+        // Whichever file is copied first, the other one goes meanwhile.
+        from.add(filesNamed({"folder/b"}));
+        faults.before = [&](auto call, auto) {
+            if (call == "write") {
+                ::unlink(from.path("folder/a").c_str());
+                ::unlink(from.path("folder/b").c_str());
+            }
+            return 0;
+        };
+        QCOMPARE(JobRun().run(from, {"folder"}, factorySettings(copyingTo(to.text()))),
+                 {"Not renamed: it changed while it was copied"});
         QCOMPARE(to.tree(), Tree());
     }
 
