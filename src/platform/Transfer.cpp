@@ -188,8 +188,11 @@ Expected<Fingerprint> copyThroughStage(const Location &from, const Location &to,
     if (!status)
         return status.error();
     // This only spares a copy that would be in vain. What keeps the name's holder safe is the rename below.
-    if (!options.replaceFile && statusOf(to))
+    const auto holder = statusOf(to);
+    if (!options.replaceFile && holder)
         return make_error_code(std::errc::file_exists);
+    if (holder.error() == std::errc::filename_too_long)
+        return holder.error();
     const auto print = fingerprintOf(from);
     if (!print)
         return print;

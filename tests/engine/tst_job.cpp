@@ -379,6 +379,26 @@ private slots:
         QVERIFY(!isUsableTarget(folder.path("in/a"), workFolder));
     }
 
+    void nameTooLongForTheOtherDiskIsFoundBeforeCopying()
+    {
+        const Sandbox from;
+        const Sandbox to(Sandbox::Other);
+        from.add(filesNamed({"a"}));
+        Faults faults;
+        int writes = 0;
+        faults.before = [&](auto call, auto) {
+            writes += call == "write";
+            return 0;
+        };
+        for (const Changes &changes : {copyingTo(to.text()), movingTo(to.text())}) {
+            QCOMPARE(JobRun().run(from, {"a"}, withNames({QString(100, u'€')}, changes)),
+                     {"Not renamed: the name is too long"});
+        }
+        QCOMPARE(writes, 0);
+        QCOMPARE(from.tree(), filesNamed({"a"}));
+        QCOMPARE(to.tree(), Tree());
+    }
+
     void folderReachedThroughAnotherMountIsNotCopiedIntoItself()
     {
         const Sandbox folder;
