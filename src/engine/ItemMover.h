@@ -36,8 +36,8 @@ public:
     /// that of the first. A ring of one changes the case of a name on a file system that ignores case.
     RingOutcome moveRing(std::span<const Move> ring);
 
-    /// Tells whether a move or copy that found nothing lacked the item or the folder it goes to. The first would be
-    /// a fright for nothing.
+    /// Tells whether a move or copy that found nothing lacked the item or the folder it goes to. Whoever reads that
+    /// the item is gone while only that folder is, fears for the item in vain.
     std::error_code reasonOf(std::error_code error, const Place &from, const Place &to);
 
 private:

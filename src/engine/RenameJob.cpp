@@ -227,8 +227,9 @@ void RenameJob::conclude(int row, Outcome outcome, int ringSize)
         const bool hidden = !statusOf(m_mover.locate(source(row)));
         record(row,
                {hidden ? RowResult::SourcePartlyRemains : RowResult::SourceRemains, std::move(target), outcome.error});
-    } else
+    } else {
         record(row, {dateError ? RowResult::DateNotSet : RowResult::Renamed, std::move(target), dateError});
+    }
 }
 
 std::error_code RenameJob::stampDate(int row, const Place &target)
