@@ -20,6 +20,7 @@ App::App(const Path &preferencesFolder, QObject *parent)
     , Timer1(this)
 {
     connect(m_mainWin.get(), &MainWin::preferencesRequested, this, &App::showPreferences);
+    connect(m_mainWin.get(), &MainWin::quitting, this, &App::quitting);
     connect(m_mainWin.get(), &MainWin::closed, this, &App::finished);
     AddMenuHandlers();
 

@@ -27,6 +27,8 @@ public:
     MainWin &mainWindow() const { return *m_mainWin; }
 
 signals:
+    /// The program ends as soon as nothing runs any more.
+    void quitting();
     void finished();
 
 private:

@@ -46,6 +46,7 @@ int main(int argc, char **argv)
 
     App app(preferences);
     QObject::connect(&instance, &SingleInstance::launched, &app, &App::openDocuments);
+    QObject::connect(&app, &App::quitting, &instance, &SingleInstance::stopAnswering);
     QObject::connect(&application, &Application::terminationRequested, &app, &App::quit);
     QObject::connect(&app, &App::finished, &application, [] { Application::exit(EXIT_SUCCESS); });
     application.catchTerminationSignals();

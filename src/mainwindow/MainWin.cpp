@@ -123,8 +123,7 @@ void MainWin::Event_Open()
 
 void MainWin::quit()
 {
-    m_quitting = true;
-    RenameButtonThread.requestEnd();
+    beginQuitting();
     cancelAllDialogs();
     // The dialogs' own event loops have to unwind first.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -132,13 +131,19 @@ void MainWin::quit()
 
 void MainWin::closeEvent(QCloseEvent *event)
 {
-    m_quitting = true;
-    RenameButtonThread.requestEnd();
+    beginQuitting();
     event->setAccepted(!isBusy());
     if (event->isAccepted() && isVisible()) {
         writeStatus({m_presets->PreS(), geometry().topLeft()});
         emit closed();
     }
+}
+
+void MainWin::beginQuitting()
+{
+    RenameButtonThread.requestEnd();
+    if (!std::exchange(m_quitting, true))
+        emit quitting();
 }
 
 void MainWin::writeStatus(const Status &status)

@@ -50,6 +50,8 @@ signals:
     /// isBusy() or StatusUndo() may have changed.
     void stateChanged();
     void preferencesRequested();
+    /// The window closes as soon as nothing runs any more.
+    void quitting();
     /// The status file is written and nothing is running any more.
     void closed();
 
@@ -71,6 +73,7 @@ private:
 
     void CreateControls();
     void addKeys();
+    void beginQuitting();
     void writeStatus(const Status &status);
     void updateControls();
     void CreatName();

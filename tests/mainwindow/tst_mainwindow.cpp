@@ -1,7 +1,9 @@
+#include "platform/ui/SingleInstance.h"
 #include "preferences/PrefWin.h"
 #include "support/AppFixture.h"
 
 #include <QScreen>
+#include <QThread>
 
 namespace {
 
@@ -300,6 +302,30 @@ private slots:
         QCOMPARE(f.messages, QStringList());
         QCOMPARE(opens(0, 1, {}, true), "");
         QVERIFY(f.messages.value(0).startsWith("Can't open file/folder '"));
+    }
+
+    void laterLaunchWaitsForAnEndingOneInsteadOfHandingOver()
+    {
+        const Sandbox folder;
+        auto ending = std::make_unique<SingleInstance>(folder.path());
+        QCOMPARE(ending->claim({}), SingleInstance::First);
+        int handedOver = 0;
+        connect(ending.get(), &SingleInstance::launched, this, [&] { ++handedOver; });
+        // The ending program goes, and frees its lock, only once it has sent the later launch away.
+        connect(ending.get(), &SingleInstance::turnedAway, this, [&] {
+            QMetaObject::invokeMethod(
+                this, [&] { ending.reset(); }, Qt::QueuedConnection);
+        });
+        ending->stopAnswering();
+
+        std::atomic<int> role = -1;
+        const std::unique_ptr<QThread> later(
+            QThread::create([&] { role = SingleInstance(folder.path()).claim({"/photo"}); }));
+        later->start();
+        QTRY_VERIFY(role != -1);
+        later->wait();
+        QCOMPARE(role, SingleInstance::First);
+        QCOMPARE(handedOver, 0);
     }
 
     void uncaughtFailureIsShownAndTheProgramGoesOn()

@@ -71,8 +71,19 @@ void SingleInstance::listen()
         qWarning("Later launches can not reach this one: %s", qPrintable(m_server.errorString()));
 }
 
+void SingleInstance::stopAnswering()
+{
+    m_isAnswering = false;
+}
+
 void SingleInstance::receive(QLocalSocket *socket)
 {
+    if (!m_isAnswering) {
+        // Without an answer the other launch tries again, until the lock is free.
+        socket->abort();
+        emit turnedAway();
+        return;
+    }
     QDataStream stream(socket);
     stream.startTransaction();
     QByteArrayList message;

@@ -17,9 +17,14 @@ public:
 
     /// Becomes the running instance or, if there is one, gives it \a paths.
     Role claim(const Paths &paths);
+    /// For a process that is ending: later launches are sent away, so that they wait for it to end and then take its
+    /// place, instead of handing over paths that nobody would take in.
+    void stopAnswering();
 
 signals:
     void launched(const Paths &paths);
+    /// A later launch was sent away.
+    void turnedAway();
 
 private:
     void listen();
@@ -28,4 +33,5 @@ private:
     QString m_socketPath;
     QLockFile m_lock;
     QLocalServer m_server;
+    bool m_isAnswering = true;
 };
