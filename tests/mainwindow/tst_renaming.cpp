@@ -146,6 +146,27 @@ private slots:
         QTRY_COMPARE(f.hasQuit, key == Qt::Key_Q);
     }
 
+    void undoRunsToItsEndBeforeTheProgramQuits()
+    {
+        AppFixture f;
+        f.start(LastIndex);
+        f.dropNew({"a", "b"});
+        f.runToEnd("RenameButton");
+        Gate gate("a");
+        f.click("UndoButton");
+        QTRY_VERIFY(gate.hasArrived());
+        f.press(Qt::Key_Escape);
+        f.press(Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!f.hasQuit);
+        gate.release();
+        f.waitUntilIdle();
+
+        QCOMPARE(f.files.tree(), filesNamed({"a", "b"}));
+        QCOMPARE(f.storedPreset(DefaultSet).NameNrLast, 5);
+        QCOMPARE(f.messages, QStringList());
+        QTRY_VERIFY(f.hasQuit);
+    }
+
     void failedRowKeepsTheProgramOpenAndComesIntoView()
     {
         AppFixture f;
