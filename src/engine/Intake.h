@@ -18,7 +18,8 @@ bool standsForContents(const DropBuffer &dropped, IntakeSource source);
 /// Adds every dropped item as it is.
 void DragDropFiles(WorkingFileList &list, const DropBuffer &dropped);
 
-/// Adds the visible entries of \a folder or, with \a searchSubfolders, the visible files of its whole tree.
+/// Adds the visible entries of \a folder or, with \a searchSubfolders, the visible files of its whole tree. That
+/// search enters hidden folders as well, and lists a folder whose name ends in ".app" as an item.
 void DragDropFolders(WorkingFileList &list, const Path &folder, bool searchSubfolders);
 
 /// Looks again whether the items that were listed as folders still are.
