@@ -105,7 +105,7 @@ void FileNamePage::RenameMenu_Change()
     for (ModePanel *panel : std::as_const(m_panels)) {
         if (panel->serves(mode()))
             panel->prepareFor(mode());
-        panel->setVisible(panel->serves(mode()));
+        setShown(panel, panel->serves(mode()), RenameMenu);
     }
     ExampleMonitor();
 }

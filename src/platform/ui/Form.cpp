@@ -87,3 +87,12 @@ void chainTabStops(const QList<QWidget *> &controls)
     for (qsizetype next = 1; next < controls.size(); ++next)
         QWidget::setTabOrder(controls[next - 1], controls[next]);
 }
+
+void setShown(QWidget *widget, bool shown, QWidget *heir)
+{
+    // The window's focus widget, not the application's: while a popup's list is open, the list has the keys, and
+    // the window gives them back to its own focus widget when the list closes.
+    if (const QWidget *focus = widget->window()->focusWidget(); !shown && focus && widget->isAncestorOf(focus))
+        heir->setFocus(Qt::OtherFocusReason);
+    widget->setVisible(shown);
+}

@@ -59,3 +59,7 @@ private:
 
 /// Makes the Tab key visit \a controls in this order.
 void chainTabStops(const QList<QWidget *> &controls);
+
+/// Shows or hides \a widget. If it goes out of sight with the keyboard focus inside, it first hands the focus to
+/// \a heir, as a native dialog does: keys must never go into a control that can't be seen.
+void setShown(QWidget *widget, bool shown, QWidget *heir);

@@ -1,5 +1,7 @@
 #include "platform/ui/TabPanel.h"
 
+#include "platform/ui/Form.h"
+
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QTabBar>
@@ -40,7 +42,7 @@ void TabPanel::setValue(int page)
 void TabPanel::showCurrentPage()
 {
     for (qsizetype page = 0; page < m_pages.size(); ++page)
-        m_pages[page]->setVisible(page == value());
+        setShown(m_pages[page], page == value(), m_tabs);
 }
 
 void TabPanel::paintEvent(QPaintEvent *)
