@@ -5,6 +5,7 @@
 #include "platform/ui/DropTarget.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Prompts.h"
+#include "preferences/StorablePath.h"
 
 #include <QAbstractTableModel>
 
@@ -114,6 +115,8 @@ void NameListPanel::ButtNameListFileRL_Action()
 
 void NameListPanel::readFile(const Path &file)
 {
+    if (!isStorablePath(this, file, "file", "the Name List File"))
+        return;
     const auto names = GetNameList(file, NameListSepMenu->currentIndex());
     NameListFilePathFeld->setText(decodeName(file));
     showNames(names ? *names : QStringList());

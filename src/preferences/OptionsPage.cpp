@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 #include "platform/ui/DropTarget.h"
 #include "platform/ui/Prompts.h"
+#include "preferences/StorablePath.h"
 
 OptionsPage::OptionsPage(const Form &page, const FileType &folderType)
     : QObject(page.parent())
@@ -73,6 +74,8 @@ void OptionsPage::HandlingBox_Action(CheckBox *box, CheckBox *otherBox)
 
 void OptionsPage::setTargetFolder(const Path &folder)
 {
+    if (!isStorablePath(TargetFolderMonitorFeld, folder, "folder", "the Default Folder"))
+        return;
     TargetFolderMonitorFeld->setText(decodeName(folder));
     TargetFolderCheck();
 }

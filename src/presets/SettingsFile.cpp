@@ -29,14 +29,6 @@ const char *message(SettingsError error)
     return "";
 }
 
-bool xmlCanCarry(const QString &text)
-{
-    const auto isAllowed = [](QChar unit) {
-        return unit < u' ' ? QStringView(u"\t\n\r").contains(unit) : unit.unicode() < 0xFFFE;
-    };
-    return text.isValidUtf16() && std::ranges::all_of(text, isAllowed);
-}
-
 void writeValue(QXmlStreamWriter &xml, const QString &value)
 {
     xml.writeStartElement("string");
@@ -101,7 +93,7 @@ std::error_code PlistTextWriter::write(const Path &file, const Pairs &pairs)
     xml.writeCharacters("\n");
     xml.writeStartElement("dict");
     for (const auto &[key, value] : pairs) {
-        if (!xmlCanCarry(value))
+        if (!canCarry(value))
             return SettingsError::UnstorableText;
         xml.writeCharacters("\n\t");
         xml.writeTextElement("key", key);
@@ -113,6 +105,14 @@ std::error_code PlistTextWriter::write(const Path &file, const Pairs &pairs)
     if (xml.hasError())
         return SettingsError::UnstorableText;
     return content.size() > SizeLimit ? make_error_code(std::errc::file_too_large) : writeWholeFile(file, content);
+}
+
+bool PlistTextWriter::canCarry(const QString &value)
+{
+    const auto isAllowed = [](QChar unit) {
+        return unit < u' ' ? QStringView(u"\t\n\r").contains(unit) : unit.unicode() < 0xFFFE;
+    };
+    return value.isValidUtf16() && std::ranges::all_of(value, isAllowed);
 }
 
 Expected<PlistPairReader> PlistPairReader::read(const Path &file)

@@ -21,6 +21,10 @@ using Pairs = QList<std::pair<QString, QString>>;
 /// Replaces \a file in one step. Every value reads back as written; one that could not fails the write.
 [[nodiscard]] std::error_code write(const Path &file, const Pairs &pairs);
 
+/// False for a value that would fail the write: a name that is not UTF-8 (see decodeName()), or a text with a
+/// control character other than a tab or a line end.
+bool canCarry(const QString &value);
+
 } // namespace PlistTextWriter
 
 /// The dict of a settings file that was read.

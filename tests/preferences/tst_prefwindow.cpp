@@ -35,6 +35,18 @@ QString handling(const AppFixture &f)
                                            : colour.name());
 }
 
+/// The name-list file as the panel shows it, whether it can be read again, and the names read from it.
+QString nameList(const AppFixture &f)
+{
+    const QColor colour = f.find<Label>("NameListFilePathFeld")->textColor();
+    return QString("%1 in %2, reload %3, names %4")
+        .arg(f.text("NameListFilePathFeld"),
+             colour == QColor(89, 89, 89)  ? "grey"
+             : colour == QColor(217, 0, 0) ? "red"
+                                           : colour.name(),
+             f.find("ButtNameListFileRL")->isEnabled() ? "enabled" : "disabled", f.column("Listbox1", 1).join(','));
+}
+
 /// The text that a preset file holds for \a key.
 QByteArray storedText(const AppFixture &f, const QString &preset, const QString &key)
 {
@@ -311,6 +323,61 @@ private slots:
         QTEST(storedText(f, DefaultSet, key), "stored");
         if (!rowKey.isEmpty())
             QTEST(storedText(f, DefaultSet, rowKey), "storedRow");
+    }
+
+    void pathThatAPresetCanNotStoreIsRefusedWhenGiven_data()
+    {
+        QTest::addColumn<QByteArray>("item");
+        QTest::addColumn<QString>("target"); // where it is dropped, or the button of the chooser
+        QTest::addColumn<QString>("shown");  // its name in the message
+        QTest::addColumn<QString>("refusal");
+        const QString folder = "The folder ''%1'' can not be the Default Folder.";
+        const QString file = "The file ''%1'' can not be the Name List File.";
+        QTest::newRow("folder dropped") << QByteArray("caf\xE9") << "BGpath"
+                                        << "caf\uFFFD" << folder;
+        QTest::newRow("folder chosen") << QByteArray("caf\xE9") << "SetTargetFolderButton"
+                                       << "caf\uFFFD" << folder;
+        QTest::newRow("control character") << QByteArray("a\x01") << "SetTargetFolderButton"
+                                           << "a\uFFFD" << folder;
+        QTest::newRow("list dropped") << QByteArray("caf\xE9.txt") << "Listbox1"
+                                      << "caf\uFFFD.txt" << file;
+        QTest::newRow("list chosen") << QByteArray("caf\xE9.txt") << "ButtNameListFile"
+                                     << "caf\uFFFD.txt" << file;
+    }
+
+    void pathThatAPresetCanNotStoreIsRefusedWhenGiven()
+    {
+        QFETCH(QByteArray, item);
+        QFETCH(QString, target);
+        QFETCH(QString, shown);
+        QFETCH(QString, refusal);
+        AppFixture f;
+        const bool isList = item.endsWith(".txt");
+        f.files.add({{"kept/", ""}, {"names.txt", "a,b"}, {isList ? item : item + '/', isList ? "x,y" : ""}});
+        Changes stored = {{"RenameMenuIDX", "24"},
+                          {"ImportFileListPath_", f.files.text("names.txt")},
+                          {"DefaultTargetFolder", f.files.text("kept")},
+                          {"UseCopyFile", "True"}};
+        openPreferences(f, stored);
+        if (!isList) {
+            showOptions(f);
+            stored.insert("PrefTabIDX", "1");
+        }
+        const QString before = handling(f) + '\n' + nameList(f);
+
+        if (target == "BGpath" || target == "Listbox1") {
+            f.drop({item}, target);
+        } else {
+            f.choices = {f.files.path(item)};
+            f.click(target);
+        }
+        QCOMPARE(f.messages, QStringList(refusal.arg(f.files.text() + '/' + shown)
+                                         + "\n\nIts path holds a character that a preset can not store. "
+                                           "Please choose another one."));
+        QCOMPARE(handling(f) + '\n' + nameList(f), before);
+        f.click("SaveButton");
+        QCOMPARE(f.messages.size(), 1);
+        QCOMPARE(valuesOf(f.storedPreset(DefaultSet)), valuesOf(factorySettings(stored)));
     }
 };
 
