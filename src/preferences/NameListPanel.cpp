@@ -80,7 +80,9 @@ void NameListPanel::load(const RenameSettings &settings)
 {
     NameListFilePathFeld->setText(settings.ImportFileListPath);
     NameListSepMenu->setListIndex(settings.ImportFileListSep);
-    const bool found = !settings.ImportFileListArray.isEmpty() && pathExists(lookUpPath(settings.ImportFileListPath));
+    // The names were read when the preset was loaded. A file that is there looks as it does when it is chosen, also
+    // while it holds no names: it can be reloaded once it does.
+    const bool found = pathExists(lookUpPath(settings.ImportFileListPath));
     showNames(found ? settings.ImportFileListArray : QStringList());
     showFound(found);
 }

@@ -379,6 +379,39 @@ private slots:
         QCOMPARE(f.messages.size(), 1);
         QCOMPARE(valuesOf(f.storedPreset(DefaultSet)), valuesOf(factorySettings(stored)));
     }
+
+    void emptyNameListLooksTheSameHoweverItCameIn_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char *way : {"opened", "loaded in the drawer", "chosen", "dropped", "reloaded"})
+            QTest::newRow(way) << way;
+    }
+
+    void emptyNameListLooksTheSameHoweverItCameIn()
+    {
+        QFETCH(QString, way);
+        AppFixture f;
+        f.files.add({{"empty.txt", ""}, {"names.txt", "a,b"}});
+        const QString list = way == "opened" || way == "reloaded" ? "empty.txt" : "names.txt";
+        f.savePreset("Empty", {{"RenameMenuIDX", "24"}, {"ImportFileListPath_", f.files.text("empty.txt")}});
+        openPreferences(f, {{"RenameMenuIDX", "24"}, {"ImportFileListPath_", f.files.text(list.toUtf8())}});
+
+        if (way == "loaded in the drawer") {
+            f.click("PresetWinButton");
+            f.clickCell("PresetList", 0, 0);
+        } else if (way == "chosen") {
+            f.choices = {f.files.path("empty.txt")};
+            f.click("ButtNameListFile");
+        } else if (way == "dropped") {
+            f.drop({"empty.txt"}, "Listbox1");
+        } else if (way == "reloaded") {
+            f.click("ButtNameListFileRL");
+        }
+        // The file is there and can be read again once it holds names, but it holds none yet.
+        QCOMPARE(nameList(f), f.files.text("empty.txt") + " in grey, reload enabled, names ");
+        f.click("SaveButton");
+        QCOMPARE(f.messages.filter("Please select a new Name List File").size(), 1);
+    }
 };
 
 WINDOW_TEST_MAIN(TestPrefWindow)
