@@ -34,6 +34,7 @@ void clickInto(const AppFixture &f, const QString &control)
 /// Picks a row in the open list of a popup, with the mouse or with the arrow keys and Return.
 void pickInList(PopupMenu *popup, int row, bool byMouse)
 {
+    // As a click opens it. After a real click, the list would take no release for the time of a double-click.
     popup->showPopup();
     QAbstractItemView *list = popup->view();
     QVERIFY(list->isVisible());
