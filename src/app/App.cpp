@@ -7,6 +7,7 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Prompts.h"
 #include "preferences/PrefWin.h"
+#include "presets/SettingsFile.h"
 
 #include <QAction>
 
@@ -39,6 +40,9 @@ void App::Event_Open()
     const std::error_code presetsError = m_presets.prepare();
     if (statusError)
         showFailure(nullptr, "The Preferences folder could not be written.", m_statusFile.path(), statusError);
+    else if (presetsError == SettingsError::NotAFolder || presetsError == SettingsError::LinkToNothing)
+        showFailure(nullptr, "The Presets folder can not be used, so no Preset can be loaded or saved.",
+                    m_presets.path(), presetsError);
     else if (presetsError)
         showFailure(nullptr, "The Presets folder could not be created.", m_presets.path(), presetsError);
 

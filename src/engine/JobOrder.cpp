@@ -1,17 +1,27 @@
 #include "engine/JobOrder.h"
 
+Expected<JobOrder> JobOrder::make(WorkingFileList items, const RenameSettings &preset, Path stagingPlace)
+{
+    JobOrder order(std::move(items), preset, std::move(stagingPlace));
+    if (order.handling == InPlace)
+        return order;
+    const Path folder = lookUpPath(preset.DefaultTargetFolder);
+    if (folder.empty())
+        return make_error_code(std::errc::no_such_file_or_directory);
+    const auto canonical = canonicalPath(folder);
+    order.defaultFolder = order.list.folders.add(canonical ? *canonical : folder);
+    return order;
+}
+
 JobOrder::JobOrder(WorkingFileList items, const RenameSettings &preset, Path stagingPlace)
     : list(std::move(items))
     , settings(preset)
     , workFolder(std::move(stagingPlace))
     , mode(preset.mode().value())
+    , handling(preset.UseCopyFile   ? Copy
+               : preset.UseMoveFile ? Move
+                                    : InPlace)
 {
-    if (!preset.UseCopyFile && !preset.UseMoveFile)
-        return;
-    handling = preset.UseCopyFile ? Copy : Move;
-    const Path folder = lookUpPath(preset.DefaultTargetFolder);
-    const auto canonical = canonicalPath(folder);
-    defaultFolder = list.folders.add(canonical ? *canonical : folder);
 }
 
 bool isUsableTarget(const Path &folder, const Path &workFolder)

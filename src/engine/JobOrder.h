@@ -8,8 +8,10 @@ struct JobOrder
 {
     enum Handling { InPlace, Copy, Move };
 
-    /// \a preset must name a mode and, if it copies or moves, a default folder that isUsableTarget().
-    JobOrder(WorkingFileList items, const RenameSettings &preset, Path stagingPlace);
+    /// \a preset must name a mode and, if it copies or moves, a default folder that isUsableTarget(). A default
+    /// folder that is no absolute path, such as the notice that stands for a missing one, names no folder: the order
+    /// then fails, where it would otherwise go to "/".
+    static Expected<JobOrder> make(WorkingFileList items, const RenameSettings &preset, Path stagingPlace);
 
     /// The folder in which row \a row gets its new name.
     FolderId folderFor(int row) const { return handling == InPlace ? list.place(row).folder : defaultFolder; }
@@ -20,6 +22,9 @@ struct JobOrder
     RenameMode mode;
     Handling handling = InPlace;
     FolderId defaultFolder = 0;
+
+private:
+    JobOrder(WorkingFileList items, const RenameSettings &preset, Path stagingPlace);
 };
 
 /// True when \a folder is one, and nothing that is put there will be emptied out with \a workFolder.

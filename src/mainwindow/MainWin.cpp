@@ -282,8 +282,10 @@ void MainWin::RenameButton_Action()
 
     // The list was checked as it is now, so it must not change while the folder chooser is open.
     m_activity = Renaming;
-    if (ensureTargetFolder())
-        return startJob();
+    // Only a default folder that is a path gets past the check, so an order fails to start only as a cancelled
+    // choice of folder does.
+    if (ensureTargetFolder() && startJob())
+        return;
     m_activity = Idle;
     clearList();
     if (m_quitting)
@@ -303,15 +305,18 @@ bool MainWin::ensureTargetFolder()
     return folder.has_value();
 }
 
-void MainWin::startJob()
+bool MainWin::startJob()
 {
     m_settings.NameNummer = m_settings.firstNumber();
-    JobOrder order(FileListeBox->rows().list(), m_settings, m_presets->folder().workFolder());
-    m_lastJob = {std::make_shared<UndoJournal>(), order.list.folders, presetInEffect(), m_settings.keepsLastIndex(),
+    auto order = JobOrder::make(FileListeBox->rows().list(), m_settings, m_presets->folder().workFolder());
+    if (!order)
+        return false;
+    m_lastJob = {std::make_shared<UndoJournal>(), order->list.folders, presetInEffect(), m_settings.keepsLastIndex(),
                  m_settings.NameNummer};
     updateControls();
-    FileListeBox->rows().setFolders(order.list.folders);
-    RenameButtonThread.startJob(std::move(order), m_lastJob->journal);
+    FileListeBox->rows().setFolders(order->list.folders);
+    RenameButtonThread.startJob(std::move(*order), m_lastJob->journal);
+    return true;
 }
 
 void MainWin::Undo()

@@ -86,7 +86,7 @@ private:
     void clearList();
 
     bool ensureTargetFolder();
-    void startJob();
+    bool startJob();
     void showProgress(const ProgressBatch &batch);
     void finishWork(const QString &failure);
     qint64 finishJob();

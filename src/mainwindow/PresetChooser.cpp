@@ -4,10 +4,10 @@
 #include "platform/ui/Prompts.h"
 #include "presets/manager/PresetMessages.h"
 
-PresetChooser::PresetChooser(PresetFolder folder, PopupMenu *PresetMenu, QObject *parent)
+PresetChooser::PresetChooser(PresetFolder folder, PopupMenu *menu, QObject *parent)
     : QObject(parent)
     , m_folder(std::move(folder))
-    , PresetMenu(PresetMenu)
+    , PresetMenu(menu)
 {
     connect(PresetMenu, &PopupMenu::changed, this, &PresetChooser::PresetMenu_Change);
 }

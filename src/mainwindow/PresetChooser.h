@@ -13,7 +13,7 @@ class PresetChooser : public QObject
     Q_OBJECT
 
 public:
-    PresetChooser(PresetFolder folder, PopupMenu *PresetMenu, QObject *parent);
+    PresetChooser(PresetFolder folder, PopupMenu *menu, QObject *parent);
 
     const PresetFolder &folder() const { return m_folder; }
     int presetCount() const { return int(m_presets.size()); }

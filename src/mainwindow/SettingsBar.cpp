@@ -8,12 +8,12 @@ SettingsBar::SettingsBar(const Form &window)
     const Form bar = window.inside(window.box("BGAnzeige", {13, 157, 574, 18}, {PanelColor, PanelEdgeColor, 1, 8}));
     const auto lamp = [&](const char *boxName, QRect boxPlace, const char *labelName, QRect labelPlace,
                           const char *text) {
-        const OptionLamp lamp = {bar.box(boxName, boxPlace, {}),
+        const OptionLamp made = {bar.box(boxName, boxPlace, {}),
                                  bar.label(labelName, labelPlace, text, bold(9), Qt::AlignHCenter)};
         // A label is a little wider than its lamp, and its text must stay on the lamp.
-        lamp.label->setFont(tightened(bold(9), text, boxPlace.width() - 4));
-        lamp.light(false);
-        return lamp;
+        made.label->setFont(tightened(bold(9), text, boxPlace.width() - 4));
+        made.light(false);
+        return made;
     };
 
     // clang-format off

@@ -28,8 +28,13 @@ Path PresetFolder::workFolder() const
 
 std::error_code PresetFolder::prepare() const
 {
-    if (statusOf({m_path}))
-        return {};
+    // Whatever has the folder's name is the user's, and stays as it is.
+    if (const auto status = statusOf({m_path})) {
+        if (isFolder(m_path))
+            return {};
+        return S_ISLNK(status->st_mode) && !pathExists(m_path) ? SettingsError::LinkToNothing
+                                                               : SettingsError::NotAFolder;
+    }
     std::error_code error;
     std::filesystem::create_directories(workFolder(), error);
     if (error)

@@ -17,7 +17,8 @@ public:
     Path fileOf(const QString &preset) const;
     Path workFolder() const;
 
-    /// On a first start, creates the folder with its work folder and the factory preset, or else leaves none.
+    /// On a first start, creates the folder with its work folder and the factory preset, or else leaves none. Fails
+    /// when something else has the folder's name.
     [[nodiscard]] std::error_code prepare() const;
     /// Writes "Default Set" with the factory values.
     [[nodiscard]] std::error_code FirstSet() const;

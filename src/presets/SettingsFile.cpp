@@ -25,6 +25,8 @@ const char *message(SettingsError error)
     case SettingsError::KeyWithoutValue: return "a setting in the file has no value";
     case SettingsError::UnstorableText: return "a text holds a character that can not be stored";
     case SettingsError::FileMissing: return "the file is gone";
+    case SettingsError::NotAFolder: return "it is not a folder";
+    case SettingsError::LinkToNothing: return "it is a link that leads nowhere";
     }
     return "";
 }

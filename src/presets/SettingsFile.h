@@ -6,7 +6,15 @@
 
 // Every settings file is a UTF-8 XML property list whose one dict holds key/string pairs.
 
-enum class SettingsError { NotAPropertyList = 1, NoDict, KeyWithoutValue, UnstorableText, FileMissing };
+enum class SettingsError {
+    NotAPropertyList = 1,
+    NoDict,
+    KeyWithoutValue,
+    UnstorableText,
+    FileMissing,
+    NotAFolder,
+    LinkToNothing,
+};
 
 template <>
 struct std::is_error_code_enum<SettingsError> : std::true_type

@@ -21,10 +21,10 @@ public:
 protected:
     void mouseMoveEvent(QMouseEvent *) override
     {
-        auto *data = new QMimeData;
-        data->setData("text/uri-list", uriList);
+        auto *mime = new QMimeData;
+        mime->setData("text/uri-list", uriList);
         auto *drag = new QDrag(this);
-        drag->setMimeData(data);
+        drag->setMimeData(mime);
         connect(drag, &QDrag::actionChanged, this, [](Qt::DropAction action) {
             if (action == Qt::CopyAction)
                 say("welcome");

@@ -3,6 +3,7 @@
 #include "engine/Intake.h"
 #include "engine/RenameJob.h"
 #include "engine/UndoJob.h"
+#include "platform/Errors.h"
 #include "support/Sandbox.h"
 
 /// Runs a job and its undo on the test's thread, and plays the user.
@@ -26,8 +27,10 @@ public:
         sortByName(list);
         m_texts = QStringList(list.size());
 
-        const JobOrder order(list, settings, config.path(".TempFolder"));
-        RenameJob(order, journal, m_progress, *this).run();
+        const auto order = JobOrder::make(list, settings, config.path(".TempFolder"));
+        if (!order)
+            return {"No order: " + reasonText(order.error())};
+        RenameJob(*order, journal, m_progress, *this).run();
         return collect();
     }
 

@@ -310,6 +310,20 @@ private slots:
         QCOMPARE(to.tree(), Tree());
     }
 
+    void defaultFolderThatIsNoPathMakesNoOrder()
+    {
+        const Path workFolder = "/nowhere/.TempFolder";
+        const QString notice = "FOLDER does NOT exist more!\nPlease set a NEW Default Folder!";
+        for (const QString &text : {notice, QString("relative/folder"), QString()}) {
+            for (const Changes &changes : {copyingTo(text), movingTo(text)})
+                QCOMPARE(JobOrder::make({}, factorySettings(changes), workFolder).error(),
+                         std::errc::no_such_file_or_directory);
+        }
+        // So a preset whose folder has gone is loaded, and renames in place.
+        const auto inPlace = JobOrder::make({}, factorySettings({{"DefaultTargetFolder", notice}}), workFolder);
+        QVERIFY(inPlace && inPlace->handling == JobOrder::InPlace);
+    }
+
     void itemsThatTheUserKeepsInTheWorkFolderStay()
     {
         JobRun job;

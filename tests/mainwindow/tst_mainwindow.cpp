@@ -174,6 +174,16 @@ private slots:
         QVERIFY(f.messages.last().startsWith("The status file could not be written."));
     }
 
+    void presetsFolderThatIsNoFolderIsReported()
+    {
+        AppFixture f;
+        f.config.add({{"com.Tobrindel.Presets", "-> gone"}});
+        f.start();
+        QCOMPARE(f.messages, {"The Presets folder can not be used, so no Preset can be loaded or saved.\n\nFile: "
+                              + f.config.text("com.Tobrindel.Presets") + "\nReason: it is a link that leads nowhere."});
+        QCOMPARE(f.config.tree().value("com.Tobrindel.Presets"), "-> gone");
+    }
+
     void failedLoadKeepsThePresetInEffect()
     {
         AppFixture f;

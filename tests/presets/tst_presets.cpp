@@ -69,6 +69,29 @@ private slots:
         QCOMPARE(folder.GetPresetList(), QStringList({DefaultSet}));
     }
 
+    void whatHasThePresetsFolderNameStays_data()
+    {
+        QTest::addColumn<Tree>("item");
+        QTest::addColumn<std::error_code>("error");
+        const QByteArray folder = "com.Tobrindel.Presets";
+        QTest::newRow("file") << Tree({{folder, "mine"}}) << make_error_code(SettingsError::NotAFolder);
+        QTest::newRow("link to a file") << Tree({{folder, "-> f"}, {"f", "mine"}})
+                                        << make_error_code(SettingsError::NotAFolder);
+        QTest::newRow("link to nothing") << Tree({{folder, "-> gone"}})
+                                         << make_error_code(SettingsError::LinkToNothing);
+        QTest::newRow("link to a folder") << Tree({{folder, "-> d"}, {"d/", ""}}) << std::error_code();
+    }
+
+    void whatHasThePresetsFolderNameStays()
+    {
+        QFETCH(Tree, item);
+        QFETCH(std::error_code, error);
+        const Sandbox config;
+        config.add(item);
+        QCOMPARE(PresetFolder(config.path()).prepare(), error);
+        QCOMPARE(config.tree(), item);
+    }
+
     void statusComesBackInAnyKeyOrder()
     {
         const Sandbox config;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -51,6 +52,7 @@ Sandbox::Sandbox(Disk disk)
 Sandbox::~Sandbox()
 {
     std::error_code ignored;
+    fs::permissions(m_path, fs::perms::owner_all, ignored);
     for (const auto &entry : fs::recursive_directory_iterator(m_path, ignored)) {
         if (fs::is_directory(entry.symlink_status()))
             fs::permissions(entry, fs::perms::owner_all, ignored);
@@ -97,6 +99,16 @@ QByteArray Sandbox::read(const QByteArray &relative) const
     std::ostringstream content;
     content << std::ifstream(path(relative)).rdbuf();
     return QByteArray::fromStdString(content.str());
+}
+
+bool permissionsApply()
+{
+    static const bool apply = [] {
+        const Sandbox probe;
+        ::chmod(probe.path().c_str(), S_IRUSR | S_IXUSR);
+        return ::access(probe.path().c_str(), W_OK) != 0;
+    }();
+    return apply;
 }
 
 Tree filesNamed(const QByteArrayList &names)

@@ -32,6 +32,15 @@ private:
     Path m_path;
 };
 
+/// False for root, whom no permission stops. A test of refused access means something only where it is true.
+bool permissionsApply();
+
+#define SKIP_UNLESS_PERMISSIONS_APPLY()                                                                                \
+    do {                                                                                                               \
+        if (!permissionsApply())                                                                                       \
+            QSKIP("Root may write anywhere; this runs when the tests run as an ordinary user");                        \
+    } while (false)
+
 /// Files that each hold their own name.
 Tree filesNamed(const QByteArrayList &names);
 
