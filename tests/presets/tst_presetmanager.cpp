@@ -133,6 +133,30 @@ private slots:
         QVERIFY(!f.isOpen<PresetNameDialog>());
     }
 
+    void renameOffersALongerNameWhole()
+    {
+        AppFixture f;
+        const QString name = "Holidays of the whole family"; // 28 characters, named outside the program
+        f.savePreset(name);
+        f.start();
+        openDrawer(f);
+        f.clickCell("PresetList", 0, 0);
+        f.click("ButtRename");
+        QCOMPARE(f.text("RenameEditFeld"), name);
+        f.click("PushButton1");
+        QCOMPARE(f.column("PresetList", 0), {name});
+
+        // The limit binds typing: the name may lose characters and gain as many again, but no more.
+        f.clickCell("PresetList", 0, 0);
+        f.click("ButtRename");
+        auto *field = f.find<TextField>("RenameEditFeld");
+        field->setSelection(0, 8);
+        QTest::keyClicks(field, "Trips");
+        QCOMPARE(field->text(), "Trips of the whole family");
+        QTest::keyClicks(field, " 2024");
+        QCOMPARE(field->text(), "Trips 20 of the whole family");
+    }
+
     void replacingAsksAndAFailedSaveKeepsTheDialog()
     {
         AppFixture f;
