@@ -115,8 +115,11 @@ void PresetWin::PresetList_KeyDown(int key)
 {
     // The arrows step from the highlighted row; with none, only Down goes, to the first.
     const int row = PresetList->listIndex() + (key == Qt::Key_Down ? 1 : -1);
-    if (row >= 0 && row < m_presets.size())
-        PresetList->setCurrentIndex(m_rows->index(row));
+    if (row < 0 || row >= m_presets.size())
+        return;
+    // The list may hold that row as its current one already, unselected, and then would not scroll to it.
+    PresetList->setCurrentIndex(m_rows->index(row));
+    PresetList->scrollTo(m_rows->index(row));
 }
 
 void PresetWin::followHighlight()
