@@ -79,6 +79,8 @@ void FileNamePage::loadMode(const RenameSettings &settings)
     m_prefixPanel->loadDateRow(settings);
     m_suffixPanel->loadDateRow(settings);
     const auto mode = settings.mode();
+    for (ModePanel *panel : std::as_const(m_panels))
+        panel->loadHidden(settings);
     if (!mode)
         return;
     for (ModePanel *panel : std::as_const(m_panels)) {

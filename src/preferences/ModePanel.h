@@ -15,6 +15,9 @@ public:
 
     /// Shows the panel's share of \a settings.
     virtual void load(const RenameSettings &settings);
+    /// Takes what of \a settings the panel keeps out of sight. Every load runs this, also a load that shows another
+    /// mode and leaves the panel's controls as they are.
+    virtual void loadHidden(const RenameSettings &) {}
     /// Puts the controls into \a settings just as they stand, for the live example.
     virtual void read(RenameSettings &settings) const;
     /// Puts the controls into \a settings as they are to be saved.

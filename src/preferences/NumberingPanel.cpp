@@ -22,15 +22,20 @@ NumberingPanel::NumberingPanel(const Form &page)
 
 void NumberingPanel::load(const RenameSettings &settings)
 {
-    m_firstNumber = settings.NameNummer;
-    m_lastIndex = settings.NameNrLast;
-    m_storedFormat = settings.NameNummerFormat;
+    loadHidden(settings);
     // The first number is shown before the step, whose repair it runs, so that a step of 0 shows as it is.
     LastIndexBox->setValue(settings.NameNrLastStatus);
     IncrementFeld->setValue(QString::number(settings.NameIncrement));
     // The field may show a last index that has outgrown the stored width. Only typing sets a new one, or merely
     // opening and saving would change it.
     TempValueFormat = m_storedFormat;
+}
+
+void NumberingPanel::loadHidden(const RenameSettings &settings)
+{
+    m_firstNumber = settings.NameNummer;
+    m_lastIndex = settings.NameNrLast;
+    m_storedFormat = settings.NameNummerFormat;
 }
 
 void NumberingPanel::read(RenameSettings &settings) const
@@ -45,8 +50,7 @@ void NumberingPanel::store(RenameSettings &settings) const
 {
     read(settings);
     settings.NameNrLastStatus = LastIndexBox->isChecked();
-    if (settings.NameNrLast == 0)
-        settings.NameNrLast = m_lastIndex;
+    settings.NameNrLast = m_lastIndex; // as loaded, unless ticking the box has taken the first number for it
     if (settings.NameNrLastStatus)
         settings.NameNummer = m_firstNumber;
     if (settings.NameIncrement == 0)

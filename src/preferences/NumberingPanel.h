@@ -11,6 +11,7 @@ public:
     explicit NumberingPanel(const Form &page);
 
     void load(const RenameSettings &settings) override;
+    void loadHidden(const RenameSettings &settings) override;
     void read(RenameSettings &settings) const override;
     void store(RenameSettings &settings) const override;
 
@@ -24,7 +25,8 @@ private:
     CheckBox *LastIndexBox;
     QString TempValueFormat; ///< one "0" for each digit of the first number as it was last typed
 
-    // As loaded. The box switches the field between the two numbers.
+    // As last loaded, whichever mode that showed. The box switches the field between the two numbers, and a save with
+    // the box ticked stores them.
     qint64 m_firstNumber = 0;
     qint64 m_lastIndex = 0;
     QString m_storedFormat;

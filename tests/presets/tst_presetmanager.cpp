@@ -107,6 +107,11 @@ private slots:
         QCOMPARE(f.text("PrefixFeld"), "edited");
         f.press(Qt::Key_Up);
         QCOMPARE(f.text("PrefixFeld"), "1");
+
+        // A click on the highlighted row loads it again.
+        f.type("PrefixFeld", "edited");
+        f.clickCell("PresetList", 0, 0);
+        QCOMPARE(f.text("PrefixFeld"), "1");
     }
 
     void namesAreChecked()
@@ -126,6 +131,30 @@ private slots:
         f.click("PushButton1");
         QCOMPARE(f.column("PresetList", 0), {"a∕..∕..∕5678901234567890"});
         QVERIFY(!f.isOpen<PresetNameDialog>());
+    }
+
+    void renameOffersALongerNameWhole()
+    {
+        AppFixture f;
+        const QString name = "Holidays of the whole family"; // 28 characters, named outside the program
+        f.savePreset(name);
+        f.start();
+        openDrawer(f);
+        f.clickCell("PresetList", 0, 0);
+        f.click("ButtRename");
+        QCOMPARE(f.text("RenameEditFeld"), name);
+        f.click("PushButton1");
+        QCOMPARE(f.column("PresetList", 0), {name});
+
+        // The limit binds typing: the name may lose characters and gain as many again, but no more.
+        f.clickCell("PresetList", 0, 0);
+        f.click("ButtRename");
+        auto *field = f.find<TextField>("RenameEditFeld");
+        field->setSelection(0, 8);
+        QTest::keyClicks(field, "Trips");
+        QCOMPARE(field->text(), "Trips of the whole family");
+        QTest::keyClicks(field, " 2024");
+        QCOMPARE(field->text(), "Trips 20 of the whole family");
     }
 
     void replacingAsksAndAFailedSaveKeepsTheDialog()
@@ -180,7 +209,7 @@ private slots:
         openDrawer(f);
         f.clickCell("PresetList", 1, 0);
         f.click("ButtDelete");
-        QCOMPARE(f.find<ListBox>("PresetList")->listIndex(), 0);
+        QCOMPARE(f.find<ListBox>("PresetList")->listIndex(), -1);
         f.click("PresetWinButton");
         QCOMPARE(f.text("MWCurrentPreset"), "Default Set");
         QCOMPARE(f.text("PresetName"), "01");
@@ -207,16 +236,20 @@ private slots:
 
         f.click("ButtDelete");
         QCOMPARE(f.column("PresetList", 0), (QStringList{"Full", "Last"}));
-        QCOMPARE(list->listIndex(), 0);
+        QCOMPARE(list->listIndex(), -1);
         QCOMPARE(f.text("PrefixFeld"), "edited");
 
+        // What can not be loaded stays highlighted, and can be deleted.
+        f.clickCell("PresetList", 0, 0);
         f.click("ButtDelete");
         QVERIFY(f.messages.last().startsWith("The Preset ''Full'' could not be deleted."));
         QCOMPARE(f.column("PresetList", 0), (QStringList{"Full", "Last"}));
 
         QVERIFY(QFile::remove(f.config.text("com.Tobrindel.Presets/Full.plist/precious")));
-        for (int left = 2; left > 0; --left)
+        for (int left = 2; left > 0; --left) {
+            f.clickCell("PresetList", 0, 0);
             f.click("ButtDelete");
+        }
         QCOMPARE(f.column("PresetList", 0), {});
         for (const char *button : {"ButtRename", "ButtDelete", "ButtDeleteAll"})
             QVERIFY2(!f.find(button)->isEnabled(), button);

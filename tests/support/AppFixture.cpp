@@ -110,6 +110,7 @@ void AppFixture::clickCell(const QString &list, int row, int column, Qt::Keyboar
     QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, middle);
     if (twice)
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, modifiers, middle);
+    settle();
 }
 
 QStringList AppFixture::column(const QString &list, int column) const

@@ -48,6 +48,7 @@ TextField::TextField(QWidget *parent)
 
 void TextField::setValue(const QString &text)
 {
+    m_givenLength = characterCount(text);
     setText(text);
     if (!hasFocus())
         setCursorPosition(0);
@@ -66,15 +67,17 @@ void TextField::acceptLettersAndDigits(int most)
 
 void TextField::limitLength(int most)
 {
-    const auto dropExcess = [most](QString &text, int &cursor) {
-        const qsizetype excess = characterCount(text) - most;
+    const auto dropExcess = [this, most](QString &text, int &cursor) {
+        // The limit binds typing: a longer text that was given, such as a name made elsewhere, is not cut.
+        const qsizetype longest = std::max<qsizetype>(most, m_givenLength);
+        const qsizetype excess = characterCount(text) - longest;
         if (excess <= 0)
             return;
         // What has just come in stands before the insertion point.
         const qsizetype keptBefore = characterCount(text.left(cursor)) - excess;
         const qsizetype start = characterOffset(text, keptBefore);
         text.remove(start, cursor - start);
-        text.truncate(characterOffset(text, most));
+        text.truncate(characterOffset(text, longest));
         cursor = int(start);
     };
     setValidator(new RepairingValidator(dropExcess, this));

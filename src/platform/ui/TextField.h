@@ -18,7 +18,8 @@ public:
     // An edit that would break one of these two is refused as a whole.
     void acceptDigits(int most);
     void acceptLettersAndDigits(int most);
-    /// What is typed or pasted beyond \a most characters is dropped.
+    /// What is typed or pasted beyond \a most characters is dropped. A longer text given by setValue() stays whole,
+    /// and edits of it are held to its own length.
     void limitLength(int most);
     /// \a character vanishes from the text, however it came in.
     void strip(QChar character);
@@ -40,4 +41,5 @@ private:
     bool refuses(const QString &key) const { return m_acceptsKey && !key.isEmpty() && !m_acceptsKey(key); }
 
     std::function<bool(const QString &)> m_acceptsKey;
+    qsizetype m_givenLength = 0; ///< in characters, of the text last given by setValue()
 };

@@ -10,6 +10,35 @@
 
 namespace {
 
+/// The drawer's list. Its selection goes from row to row, but never to none, and only by a press or a key: dragging
+/// over rows passes them by.
+class PresetListBox : public ListBox
+{
+public:
+    using ListBox::ListBox;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        // A list of one column has no other place in a row to go to.
+        if (action == MoveHome || action == MoveEnd)
+            modifiers |= Qt::ControlModifier;
+        return ListBox::moveCursor(action, modifiers);
+    }
+
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index, const QEvent *event) const override
+    {
+        const QItemSelectionModel::SelectionFlags command = ListBox::selectionCommand(index, event);
+        return command.testFlag(QItemSelectionModel::Deselect) ? QItemSelectionModel::NoUpdate : command;
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (event->buttons() == Qt::NoButton)
+            ListBox::mouseMoveEvent(event);
+    }
+};
+
 class PresetRows : public QStringListModel
 {
 public:
@@ -36,7 +65,7 @@ PresetWin::PresetWin(PresetFolder folder, SettingsEditor &editor, QWidget *paren
     // clang-format off
     const Form form(this);
     form.box("DrawerGround", {-1, 0, 602, 121}, {{226, 226, 226}, {170, 170, 170}, 1});
-    PresetList = form.add<ListBox>("PresetList", {128, 19, 300, 94});
+    PresetList = form.add<PresetListBox>("PresetList", {128, 19, 300, 94});
     auto *ButtSave = form.button("ButtSave", {450, 15, 120, 18}, "Save as Preset ...", plain(10), "Adds and saves current setting as Preset.");
     ButtRename = form.button("ButtRename", {450, 39, 120, 18}, "Rename Preset ...", plain(10), "Renames selected Preset.");
     ButtDelete = form.button("ButtDelete", {450, 71, 120, 18}, "Delete Preset", plain(10), "Deletes selected Preset.");
@@ -53,8 +82,12 @@ PresetWin::PresetWin(PresetFolder folder, SettingsEditor &editor, QWidget *paren
     PresetList->installEventFilter(this);
     setFocusProxy(PresetList);
 
-    connect(PresetList, &ListBox::clicked, this, [this](const QModelIndex &cell) { LoadPreset(cell.row()); });
-    connect(PresetList->selectionModel(), &QItemSelectionModel::selectionChanged, this, &PresetWin::updateButtons);
+    // Whatever moves the highlight loads that preset, and a press on the highlighted row loads it again.
+    connect(PresetList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        updateButtons();
+        followHighlight();
+    });
+    connect(PresetList, &ListBox::pressed, this, &PresetWin::followHighlight);
     connect(ButtSave, &QPushButton::clicked, this, &PresetWin::ButtSave_Action);
     connect(ButtRename, &QPushButton::clicked, this, &PresetWin::ButtRename_Action);
     connect(ButtDelete, &QPushButton::clicked, this, &PresetWin::ButtDelete_Action);
@@ -80,17 +113,35 @@ void PresetWin::mousePressEvent(QMouseEvent *event)
 
 void PresetWin::PresetList_KeyDown(int key)
 {
+    // The arrows step from the highlighted row; with none, only Down goes, to the first.
     const int row = PresetList->listIndex() + (key == Qt::Key_Down ? 1 : -1);
     if (row < 0 || row >= m_presets.size())
         return;
+    // The list may hold that row as its current one already, unselected, and then would not scroll to it.
     PresetList->setCurrentIndex(m_rows->index(row));
-    LoadPreset(row);
+    PresetList->scrollTo(m_rows->index(row));
+}
+
+void PresetWin::followHighlight()
+{
+    // The list is still busy with the event, and a load may show a message. A press that moves the highlight asks
+    // twice, and loads once.
+    if (!std::exchange(m_loadQueued, true))
+        QMetaObject::invokeMethod(this, &PresetWin::PresetList_Change, Qt::QueuedConnection);
+}
+
+void PresetWin::PresetList_Change()
+{
+    m_loadQueued = false;
+    if (const int row = PresetList->listIndex(); row >= 0)
+        LoadPreset(row);
 }
 
 void PresetWin::LoadPreset(int row)
 {
     LoadPresetMonitor->show();
     LoadPresetMonitor->repaint();
+    // A preset that can not be loaded stays highlighted, so that it can be deleted; the sheet keeps what it showed.
     loadAndReport(this, m_folder, m_presets.at(row),
                   [this](const RenameSettings &settings) { emit presetLoaded(settings); });
     LoadPresetMonitor->hide();
@@ -147,7 +198,6 @@ void PresetWin::ButtDelete_Action()
         return;
     succeededOn(this, m_folder, preset, "deleted", m_folder.remove(preset));
     refill();
-    PresetList->setCurrentIndex(m_rows->index(0));
 }
 
 void PresetWin::ButtDeleteAll_Action()
@@ -173,6 +223,7 @@ void PresetWin::refill()
 
     QStringList shown;
     std::ranges::transform(std::as_const(m_presets), std::back_inserter(shown), printable);
+    // New rows start with none highlighted, which loads nothing: the sheet keeps what it shows.
     m_rows->setStringList(shown);
     updateButtons();
 }

@@ -41,11 +41,14 @@ protected:
 
 private:
     void PresetList_KeyDown(int key);
+    void PresetList_Change();
     void ButtSave_Action();
     void ButtRename_Action();
     void ButtDelete_Action();
     void ButtDeleteAll_Action();
 
+    /// Loads the highlighted row once the list has finished with the press or key that moved it there.
+    void followHighlight();
     void LoadPreset(int row);
     bool saveAs(QWidget *dialog, const QString &name);
     bool rename(QWidget *dialog, const QString &oldName, const QString &newName);
@@ -58,6 +61,7 @@ private:
     SettingsEditor &m_editor;
     QStringList m_presets; ///< by row
     QStringListModel *m_rows;
+    bool m_loadQueued = false;
 
     ListBox *PresetList;
     QPushButton *ButtRename;
