@@ -5,6 +5,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -23,24 +24,55 @@ std::error_code unlessUnsupported(std::error_code error)
     return unsupported ? std::error_code() : error;
 }
 
-std::error_code copyContent(int from, int to)
+/// Copies up to \a length bytes from the position of \a from to that of \a to, or less where the source ends.
+std::error_code copyRange(int from, int to, off_t length, bool &kernelCopies)
 {
-    constexpr size_t KernelChunk = size_t(1) << 30;
-    ssize_t copied = 0;
-    bool copiedAny = false;
-    while ((copied = ::copy_file_range(from, nullptr, to, nullptr, KernelChunk, 0)) > 0)
-        copiedAny = true;
-    if (copied == 0 && copiedAny)
-        return {};
+    constexpr off_t KernelChunk = off_t(1) << 30;
+    while (kernelCopies && length > 0) {
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, size_t(std::min(length, KernelChunk)), 0);
+        if (copied == 0)
+            return {};
+        // The kernel does not copy between all file systems. A real failure shows again below.
+        kernelCopies = copied > 0;
+        length -= std::max<ssize_t>(copied, 0);
+    }
 
-    // The kernel does not copy between all file systems. A real failure shows again here.
     constexpr size_t BufferSize = 256 * 1024;
     const auto buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
-    while ((copied = TEMP_FAILURE_RETRY(::read(from, buffer.get(), BufferSize))) > 0) {
-        if (const auto error = writeAll(to, {buffer.get(), copied}))
+    while (length > 0) {
+        const ssize_t read =
+            TEMP_FAILURE_RETRY(::read(from, buffer.get(), size_t(std::min<off_t>(length, BufferSize))));
+        if (read <= 0)
+            return checked(read);
+        if (const auto error = writeAll(to, {buffer.get(), read}))
             return error;
+        length -= read;
     }
-    return checked(copied);
+    return {};
+}
+
+/// Copies a file's data and leaves its holes unwritten, so that a disk image of a few used blocks stays that small.
+std::error_code copyContent(int from, int to, off_t size)
+{
+    bool kernelCopies = true;
+    off_t end = 0;
+    for (off_t data; (data = ::lseek(from, end, SEEK_DATA)) >= 0;) {
+        const off_t hole = ::lseek(from, data, SEEK_HOLE);
+        if (hole < 0 || ::lseek(from, data, SEEK_SET) < 0 || ::lseek(to, data, SEEK_SET) < 0)
+            return lastError();
+        if (const auto error = copyRange(from, to, hole - data, kernelCopies))
+            return error;
+        end = hole;
+    }
+    if (errno != ENXIO) {
+        // Without a way to find the holes, every byte is data.
+        const bool unsupported = errno == EINVAL || errno == EOPNOTSUPP || errno == ENOSYS;
+        if (!unsupported)
+            return lastError();
+        return copyRange(from, to, std::numeric_limits<off_t>::max(), kernelCopies);
+    }
+    // A hole at the end has no data to write, so only the size makes it.
+    return end < size ? checked(::ftruncate(to, size)) : std::error_code();
 }
 
 /// Tags, comments and access lists go along where the target can hold them.
@@ -91,7 +123,7 @@ private:
         auto target = openItem(to, O_WRONLY | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR);
         if (!target)
             return target.error();
-        if (const auto error = copyContent(source->get(), target->get()))
+        if (const auto error = copyContent(source->get(), target->get(), status.st_size))
             return error;
         return finish(source->get(), std::move(*target), status);
     }
