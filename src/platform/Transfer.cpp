@@ -2,10 +2,12 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -103,12 +105,37 @@ public:
 
     std::error_code copy(const Location &from, const Location &to, const ItemStatus &status)
     {
-        if (S_ISREG(status.st_mode))
-            return copyFile(from, to);
-        return S_ISDIR(status.st_mode) ? copyFolder(from, to, status) : copyNode(from, to, status);
+        m_target = to;
+        return copyEntry(from, to, status);
     }
 
 private:
+    using ItemKey = std::pair<dev_t, ino_t>;
+
+    std::error_code copyEntry(const Location &from, const Location &to, const ItemStatus &status)
+    {
+        if (S_ISREG(status.st_mode))
+            return status.st_nlink > 1 ? copyLinkedFile(from, to, status) : copyFile(from, to);
+        return S_ISDIR(status.st_mode) ? copyFolder(from, to, status) : copyNode(from, to, status);
+    }
+
+    /// A file with several names in the copied tree is copied once and given its other names there, so that the
+    /// copy, and the tree that an undo moves back, are linked as the source is.
+    std::error_code copyLinkedFile(const Location &from, const Location &to, const ItemStatus &status)
+    {
+        const ItemKey key = {status.st_dev, status.st_ino};
+        if (const auto first = m_firstCopies.find(key); first != m_firstCopies.end()) {
+            // Where the target can't link, or no more to this file, a copy of its own does as well.
+            const Path firstCopy = m_target.path + first->second;
+            if (::linkat(m_target.base, firstCopy.c_str(), to.base, to.path.c_str(), 0) == 0)
+                return {};
+        }
+        const std::error_code error = copyFile(from, to);
+        if (!error)
+            m_firstCopies.try_emplace(key, m_within);
+        return error;
+    }
+
     std::error_code copyFile(const Location &from, const Location &to) const
     {
         const auto source = openItem(from, O_RDONLY | O_NOFOLLOW);
@@ -151,8 +178,12 @@ private:
         for (const FolderEntry &entry : *entries) {
             const Location inner = {entry.name, source->get()};
             const auto innerStatus = statusOf(inner);
-            if (const auto error =
-                    innerStatus ? copy(inner, {entry.name, target->get()}, *innerStatus) : innerStatus.error()) {
+            const size_t depth = m_within.size();
+            m_within.append("/").append(entry.name);
+            const std::error_code error =
+                innerStatus ? copyEntry(inner, {entry.name, target->get()}, *innerStatus) : innerStatus.error();
+            m_within.resize(depth);
+            if (error) {
                 // The folder is still there. That a part of it went while it was copied is another matter.
                 const bool entryWent = error == std::errc::no_such_file_or_directory && !statusOf(inner);
                 return entryWent ? FileError::ChangedMeanwhile : error;
@@ -199,7 +230,10 @@ private:
     }
 
     Durability m_durability;
-    std::optional<ItemStatus> m_top; ///< the outermost folder of the copy
+    Location m_target;                     ///< where the copy goes
+    std::optional<ItemStatus> m_top;       ///< the outermost folder of the copy
+    Path m_within;                         ///< the path of the entry being copied, below m_target
+    std::map<ItemKey, Path> m_firstCopies; ///< of files with several names, by the path below m_target
 };
 
 std::error_code renameItem(const Location &from, const Location &to, const TransferOptions &options)
