@@ -157,9 +157,14 @@ private:
 
     std::error_code copyFolder(const Location &from, const Location &to, const ItemStatus &status)
     {
-        // A second mount can hide from every comparison of paths that the copy lies inside its source.
+        // A second mount can hide from every comparison of paths that the copy lies inside its source, or make a
+        // folder hold itself, which would be copied until the descriptors or the disk run out.
         if (m_top && isSameItem(status, *m_top))
             return FileError::IntoItself;
+        if (std::ranges::any_of(m_sourceFolders, [&](const ItemStatus &outer) { return isSameItem(status, outer); }))
+            return FileError::LeadsBack;
+        m_sourceFolders.push_back(status);
+        const auto leave = qScopeGuard([this] { m_sourceFolders.pop_back(); });
 
         const auto source = openItem(from, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
         if (!source)
@@ -230,10 +235,11 @@ private:
     }
 
     Durability m_durability;
-    Location m_target;                     ///< where the copy goes
-    std::optional<ItemStatus> m_top;       ///< the outermost folder of the copy
-    Path m_within;                         ///< the path of the entry being copied, below m_target
-    std::map<ItemKey, Path> m_firstCopies; ///< of files with several names, by the path below m_target
+    Location m_target;                       ///< where the copy goes
+    std::optional<ItemStatus> m_top;         ///< the outermost folder of the copy
+    std::vector<ItemStatus> m_sourceFolders; ///< the folder being copied and those that hold it
+    Path m_within;                           ///< the path of the entry being copied, below m_target
+    std::map<ItemKey, Path> m_firstCopies;   ///< of files with several names, by the path below m_target
 };
 
 std::error_code renameItem(const Location &from, const Location &to, const TransferOptions &options)

@@ -3,6 +3,7 @@
 
 #include <QScopeGuard>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -17,6 +18,31 @@ ino_t inodeAt(const Path &path)
     return statusOf({path})->st_ino;
 }
 
+/// A chain of folders with long names, so deep that no path reaches its lower half, and a file on each level.
+/// It is built from folder to folder for that reason. Returns what the sandbox then holds.
+Tree addDeepTree(const Sandbox &folder, int levels)
+{
+    const std::string step(200, 'd');
+    Tree tree;
+    QByteArray prefix;
+    int current = ::open(folder.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 1; level <= levels; ++level) {
+        const int next = ::mkdirat(current, step.c_str(), S_IRWXU) == 0
+                             ? ::openat(current, step.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)
+                             : -1;
+        ::close(std::exchange(current, next));
+        const QByteArray name = QByteArray("file ") + QByteArray::number(level).rightJustified(2, '0');
+        const int file = ::openat(current, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (file < 0 || ::write(file, name.data(), name.size()) != name.size() || ::close(file) != 0)
+            qFatal("Cannot build a deep tree");
+        prefix += QByteArray::fromStdString(step) + '/';
+        tree[prefix] = "";
+        tree[prefix + name] = name;
+    }
+    ::close(current);
+    return tree;
+}
+
 } // namespace
 
 class TestTrees : public QObject
@@ -24,6 +50,56 @@ class TestTrees : public QObject
     Q_OBJECT
 
 private slots:
+    void treeDeeperThanAnyPathIsListedRenamedAndUndone()
+    {
+        const Sandbox folder;
+        const Tree before = addDeepTree(folder, 30);
+        WorkingFileList list;
+        DragDropFolders(list, folder.path(), true);
+        QStringList numbers;
+        Tree renamed;
+        for (const auto [path, content] : before.asKeyValueRange()) {
+            if (!path.endsWith('/'))
+                numbers.append(content.right(2));
+            renamed[path.endsWith('/') ? path : path.left(path.lastIndexOf('/') + 1) + content.right(2)] = content;
+        }
+
+        numbers.sort();
+
+        JobRun job;
+        QCOMPARE(job.run(std::move(list), factorySettings()), numbers);
+        QCOMPARE(folder.tree(), renamed);
+        QVERIFY(allUndone(job.undo()));
+        QCOMPARE(folder.tree(), before);
+    }
+
+    void treeDeeperThanAnyPathIsCopiedAndMovedWhole_data()
+    {
+        QTest::addColumn<bool>("copies");
+        QTest::newRow("copy") << true;
+        QTest::newRow("move") << false;
+    }
+
+    void treeDeeperThanAnyPathIsCopiedAndMovedWhole()
+    {
+        QFETCH(bool, copies);
+        const Sandbox from;
+        const Sandbox to(Sandbox::Other);
+        const Tree before = addDeepTree(from, 30);
+        const QByteArray top = before.firstKey().chopped(1);
+
+        JobRun job;
+        QCOMPARE(job.run(from, {top}, factorySettings(copies ? copyingTo(to.text()) : movingTo(to.text()))), {"01"});
+        Tree copied;
+        for (const auto [path, content] : before.asKeyValueRange())
+            copied["01" + path.sliced(top.size())] = content;
+        QCOMPARE(to.tree(), copied);
+        QCOMPARE(from.tree(), copies ? before : Tree());
+        QVERIFY(allUndone(job.undo()));
+        QCOMPARE(from.tree(), before);
+        QCOMPARE(to.tree(), Tree());
+    }
+
     void hardLinksInAFolderStayLinked_data()
     {
         QTest::addColumn<bool>("copies");
