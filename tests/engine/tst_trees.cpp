@@ -1,9 +1,12 @@
 #include "engine/JobRun.h"
+#include "platform/Text.h"
 #include "support/Faults.h"
 
 #include <QScopeGuard>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -42,6 +45,30 @@ Tree addDeepTree(const Sandbox &folder, int levels)
     ::close(current);
     return tree;
 }
+
+/// Shows \a folder once more at \a place, in a mount table of the test's own, until it goes.
+class SecondMount
+{
+public:
+    SecondMount(const Path &folder, const Path &place)
+        : m_place(place)
+    {
+        m_mounted = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+                    && ::mount(folder.c_str(), place.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    }
+    ~SecondMount()
+    {
+        if (m_mounted)
+            ::umount2(m_place.c_str(), MNT_DETACH);
+    }
+    Q_DISABLE_COPY_MOVE(SecondMount)
+
+    bool isMounted() const { return m_mounted; }
+
+private:
+    Path m_place;
+    bool m_mounted = false;
+};
 
 } // namespace
 
@@ -98,6 +125,33 @@ private slots:
         QVERIFY(allUndone(job.undo()));
         QCOMPARE(from.tree(), before);
         QCOMPARE(to.tree(), Tree());
+    }
+
+    void folderThatHoldsItselfEndsItsBranch()
+    {
+        const Sandbox from;
+        const Sandbox to(Sandbox::Other);
+        from.add({{"top/a", "a"}, {"top/in/b", "b"}, {"top/in/loop/", ""}});
+        const Tree before = from.tree();
+        {
+            const SecondMount loop(from.path("top"), from.path("top/in/loop"));
+            if (!loop.isMounted())
+                QSKIP("Only the superuser can show a folder inside itself");
+
+            WorkingFileList list;
+            DragDropFolders(list, from.path("top"), true);
+            sortByName(list);
+            QStringList listed;
+            for (const ListedItem &item : std::as_const(list.items))
+                listed.append(decodeName(list.folders.path(item.place).substr(from.path().size())));
+            QCOMPARE(listed, QStringList({"/top/a", "/top/in/b"}));
+
+            for (const Changes &changes : {copyingTo(to.text()), movingTo(to.text())})
+                QCOMPARE(JobRun().run(from, {"top"}, factorySettings(changes)),
+                         {"Not renamed: a folder in it leads back to it"});
+            QCOMPARE(to.tree(), Tree());
+        }
+        QCOMPARE(from.tree(), before);
     }
 
     void hardLinksInAFolderStayLinked_data()
