@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -125,6 +126,25 @@ private slots:
         QVERIFY(allUndone(job.undo()));
         QCOMPARE(from.tree(), before);
         QCOMPARE(to.tree(), Tree());
+    }
+
+    void copyThatRunsOutOfDescriptorsLeavesNothingBehind()
+    {
+        const Sandbox from;
+        const Sandbox to(Sandbox::Other);
+        const Tree before = addDeepTree(from, 60);
+        rlimit limit = {};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+        const auto restore = qScopeGuard([former = limit] { ::setrlimit(RLIMIT_NOFILE, &former); });
+        // Enough to walk the tree once, but not to hold a source and a copy open on every level.
+        limit.rlim_cur = 100;
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+
+        for (const Changes &changes : {copyingTo(to.text()), movingTo(to.text())})
+            QCOMPARE(JobRun().run(from, {before.firstKey().chopped(1)}, factorySettings(changes)),
+                     {"Not renamed: too many open files"});
+        QCOMPARE(to.tree(), Tree());
+        QCOMPARE(from.tree(), before);
     }
 
     void folderThatHoldsItselfEndsItsBranch()
