@@ -42,13 +42,12 @@ std::error_code copyRange(int from, int to, off_t length, bool &kernelCopies)
     constexpr size_t BufferSize = 256 * 1024;
     const auto buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
     while (length > 0) {
-        const ssize_t read =
-            TEMP_FAILURE_RETRY(::read(from, buffer.get(), size_t(std::min<off_t>(length, BufferSize))));
-        if (read <= 0)
-            return checked(read);
-        if (const auto error = writeAll(to, {buffer.get(), read}))
+        const ssize_t got = TEMP_FAILURE_RETRY(::read(from, buffer.get(), size_t(std::min<off_t>(length, BufferSize))));
+        if (got <= 0)
+            return checked(got);
+        if (const auto error = writeAll(to, {buffer.get(), got}))
             return error;
-        length -= read;
+        length -= got;
     }
     return {};
 }
