@@ -26,6 +26,8 @@ public:
     int size() const { return int(m_nodes.size()); }
     Path path(FolderId folder) const;
     Path path(const Place &place) const { return childPath(path(place.folder), place.name); }
+    /// Where \a folder lies in the folder above it.
+    const Place &placeOf(FolderId folder) const { return m_nodes[folder].place; }
 
     /// True when \a folder is the item at \a place or lies below it.
     bool isWithin(FolderId folder, const Place &place) const;

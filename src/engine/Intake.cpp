@@ -1,9 +1,11 @@
 #include "engine/Intake.h"
 
+#include "engine/FolderOpener.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -13,10 +15,11 @@ bool isBundle(std::string_view name)
 }
 
 /// Takes the entries of one folder, and returns those that are to be walked instead.
-std::vector<FolderId> takeEntries(WorkingFileList &list, FolderId folder, bool searchSubfolders)
+std::vector<FolderId> takeEntries(WorkingFileList &list, FolderId folder, bool searchSubfolders,
+                                  const Location &location)
 {
     std::vector<FolderId> subfolders;
-    auto entries = readFolder({list.folders.path(folder)});
+    auto entries = readFolder(location);
     if (!entries)
         return subfolders;
 
@@ -31,12 +34,30 @@ std::vector<FolderId> takeEntries(WorkingFileList &list, FolderId folder, bool s
     return subfolders;
 }
 
+/// Walks a tree depth first. Each folder is read from the one that holds it, so that no path limits the depth.
 void SubfolderLoop(WorkingFileList &list, FolderId top)
 {
+    FolderOpener folders(list.folders);
+    std::unordered_map<FolderId, ItemStatus> walked;
+    // A second mount can show a folder inside itself. Its own inode among those above it ends that branch.
+    const auto leadsBack = [&](FolderId folder, const ItemStatus &status) {
+        for (FolderId outer = folder; outer != top;) {
+            outer = list.folders.placeOf(outer).folder;
+            if (isSameItem(walked.at(outer), status))
+                return true;
+        }
+        return false;
+    };
+
     for (std::vector<FolderId> waiting = {top}; !waiting.empty();) {
         const FolderId folder = waiting.back();
         waiting.pop_back();
-        std::ranges::copy(takeEntries(list, folder, true), std::back_inserter(waiting));
+        const auto descriptor = folders.open(folder);
+        const Expected<ItemStatus> status = descriptor ? statusOf({".", *descriptor}) : descriptor.error();
+        if (!status || leadsBack(folder, *status))
+            continue;
+        walked.emplace(folder, *status);
+        std::ranges::copy(takeEntries(list, folder, true, {".", *descriptor}), std::back_inserter(waiting));
     }
 }
 
@@ -91,7 +112,7 @@ void DragDropFolders(WorkingFileList &list, const Path &folder, bool searchSubfo
     if (searchSubfolders)
         SubfolderLoop(list, list.folders.add(*canonical));
     else
-        takeEntries(list, list.folders.add(*canonical), false);
+        takeEntries(list, list.folders.add(*canonical), false, {*canonical});
 }
 
 void refreshFolderFlags(WorkingFileList &list)

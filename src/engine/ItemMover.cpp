@@ -2,26 +2,24 @@
 
 #include "engine/RowResult.h"
 
+#include <climits>
+
 ItemMover::ItemMover(FolderTree &folders)
     : m_folders(folders)
+    , m_openFolders(folders)
 {
 }
 
 Location ItemMover::locate(const Place &place)
 {
-    // An open folder spares the system a walk along the whole path for each item. Descriptors are scarce, though.
-    constexpr size_t MostOpenFolders = 128;
-
-    auto open = m_openFolders.find(place.folder);
-    if (open == m_openFolders.end()) {
-        if (m_openFolders.size() >= MostOpenFolders)
-            return {m_folders.path(place)};
-        auto folder = openItem({m_folders.path(place.folder)}, O_PATH | O_DIRECTORY);
-        if (!folder)
-            return {m_folders.path(place)};
-        open = m_openFolders.emplace(place.folder, std::move(*folder)).first;
+    // An open folder spares the system a walk along the whole path for each item. Descriptors are scarce, though:
+    // once many are open, only a folder that no path reaches is opened in the place of another.
+    if (!m_openFolders.isOpen(place.folder) && m_openFolders.isFull()) {
+        if (Path path = m_folders.path(place); path.size() < PATH_MAX)
+            return {std::move(path)};
     }
-    return {place.name, open->second.get()};
+    const auto folder = m_openFolders.open(place.folder);
+    return folder ? Location{place.name, *folder} : Location{m_folders.path(place)};
 }
 
 Outcome ItemMover::move(const Place &from, const Place &to, const TransferOptions &options)
@@ -29,7 +27,7 @@ Outcome ItemMover::move(const Place &from, const Place &to, const TransferOption
     const Outcome outcome = moveItem(locate(from), locate(to), options);
     // A folder that went to another file system is a new folder, and what was open in the old one is stale.
     if (outcome.done && m_folders.follow(from, to))
-        m_openFolders.clear();
+        m_openFolders.closeAll();
     return outcome;
 }
 
@@ -66,7 +64,17 @@ ItemMover::RingOutcome ItemMover::moveRing(std::span<const Move> ring)
 
 std::error_code ItemMover::reasonOf(std::error_code error, const Place &from, const Place &to)
 {
-    if (error != std::errc::no_such_file_or_directory || !statusOf(locate(from)) || isFolder(m_folders.path(to.folder)))
+    if (error != std::errc::no_such_file_or_directory || !statusOf(locate(from)) || isFolder(to.folder))
         return error;
     return RowError::FolderGone;
+}
+
+bool ItemMover::isFolder(FolderId folder)
+{
+    const Path path = m_folders.path(folder);
+    if (path.size() < PATH_MAX)
+        return ::isFolder(path);
+    // An open folder that has been deleted is still a folder, but one that holds no name.
+    const auto status = statusOf(locate({folder, "."}));
+    return status && S_ISDIR(status->st_mode) && status->st_nlink > 0;
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "engine/FolderTree.h"
+#include "engine/FolderOpener.h"
 #include "platform/Transfer.h"
 
 #include <span>
-#include <unordered_map>
 
 /// Moves items between the places of a FolderTree and keeps that tree up to date. The job and its undo share it.
 class ItemMover
@@ -28,6 +27,7 @@ public:
 
     explicit ItemMover(FolderTree &folders);
 
+    /// Where the item at \a place is, as a name in its open folder. The locations of the last two calls stay valid.
     Location locate(const Place &place);
 
     Outcome move(const Place &from, const Place &to, const TransferOptions &options = {});
@@ -41,6 +41,8 @@ public:
     std::error_code reasonOf(std::error_code error, const Place &from, const Place &to);
 
 private:
+    bool isFolder(FolderId folder);
+
     FolderTree &m_folders;
-    std::unordered_map<FolderId, FileDescriptor> m_openFolders;
+    FolderOpener m_openFolders;
 };

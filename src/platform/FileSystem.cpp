@@ -2,7 +2,9 @@
 
 #include <QHashFunctions>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -120,6 +122,38 @@ std::error_code removeEntries(const Location &folder, Choice chosen)
         firstError = firstError ? firstError : error;
     }
     return firstError;
+}
+
+/// The fingerprint of \a item, which \a outerFolders hold one inside the other. Entries are reached from their
+/// folder, so that no path grows with the depth of the tree.
+Expected<Fingerprint> fingerprintWithin(const Location &item, std::vector<ItemStatus> &outerFolders)
+{
+    const auto status = statusOf(item);
+    if (!status)
+        return status.error();
+    Fingerprint print = qHashMulti(0, status->st_mode, status->st_size, status->st_mtim.tv_sec, status->st_mtim.tv_nsec,
+                                   status->st_ctim.tv_sec, status->st_ctim.tv_nsec);
+    if (!S_ISDIR(status->st_mode))
+        return print;
+
+    // A second mount can make a folder hold itself, and then there is no end to sum up.
+    if (std::ranges::any_of(outerFolders, [&](const ItemStatus &outer) { return isSameItem(*status, outer); }))
+        return make_error_code(FileError::LeadsBack);
+    const auto folder = openItem(item, O_PATH | O_DIRECTORY | O_NOFOLLOW);
+    if (!folder)
+        return folder.error();
+    const auto entries = readFolder({".", folder->get()});
+    if (!entries)
+        return entries.error();
+    outerFolders.push_back(*status);
+    const auto leave = qScopeGuard([&] { outerFolders.pop_back(); });
+    for (const FolderEntry &entry : *entries) {
+        const auto inner = fingerprintWithin({entry.name, folder->get()}, outerFolders);
+        if (!inner)
+            return inner;
+        print += qHash(QByteArrayView(entry.name), *inner); // A sum, so that the order of the entries plays no part.
+    }
+    return print;
 }
 
 } // namespace
@@ -293,22 +327,6 @@ std::error_code removeTemporaryItems(const Location &folder)
 
 Expected<Fingerprint> fingerprintOf(const Location &item)
 {
-    const auto status = statusOf(item);
-    if (!status)
-        return status.error();
-    Fingerprint print = qHashMulti(0, status->st_mode, status->st_size, status->st_mtim.tv_sec, status->st_mtim.tv_nsec,
-                                   status->st_ctim.tv_sec, status->st_ctim.tv_nsec);
-    if (!S_ISDIR(status->st_mode))
-        return print;
-
-    const auto entries = readFolder(item);
-    if (!entries)
-        return entries.error();
-    for (const FolderEntry &entry : *entries) {
-        const auto inner = fingerprintOf({childPath(item.path, entry.name), item.base});
-        if (!inner)
-            return inner;
-        print += qHash(QByteArrayView(entry.name), *inner); // A sum, so that the order of the entries plays no part.
-    }
-    return print;
+    std::vector<ItemStatus> outerFolders;
+    return fingerprintWithin(item, outerFolders);
 }

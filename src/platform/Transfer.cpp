@@ -2,9 +2,12 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstring>
+#include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -23,24 +26,54 @@ std::error_code unlessUnsupported(std::error_code error)
     return unsupported ? std::error_code() : error;
 }
 
-std::error_code copyContent(int from, int to)
+/// Copies up to \a length bytes from the position of \a from to that of \a to, or less where the source ends.
+std::error_code copyRange(int from, int to, off_t length, bool &kernelCopies)
 {
-    constexpr size_t KernelChunk = size_t(1) << 30;
-    ssize_t copied = 0;
-    bool copiedAny = false;
-    while ((copied = ::copy_file_range(from, nullptr, to, nullptr, KernelChunk, 0)) > 0)
-        copiedAny = true;
-    if (copied == 0 && copiedAny)
-        return {};
+    constexpr off_t KernelChunk = off_t(1) << 30;
+    while (kernelCopies && length > 0) {
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, size_t(std::min(length, KernelChunk)), 0);
+        if (copied == 0)
+            return {};
+        // The kernel does not copy between all file systems. A real failure shows again below.
+        kernelCopies = copied > 0;
+        length -= std::max<ssize_t>(copied, 0);
+    }
 
-    // The kernel does not copy between all file systems. A real failure shows again here.
     constexpr size_t BufferSize = 256 * 1024;
     const auto buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
-    while ((copied = TEMP_FAILURE_RETRY(::read(from, buffer.get(), BufferSize))) > 0) {
-        if (const auto error = writeAll(to, {buffer.get(), copied}))
+    while (length > 0) {
+        const ssize_t got = TEMP_FAILURE_RETRY(::read(from, buffer.get(), size_t(std::min<off_t>(length, BufferSize))));
+        if (got <= 0)
+            return checked(got);
+        if (const auto error = writeAll(to, {buffer.get(), got}))
             return error;
+        length -= got;
     }
-    return checked(copied);
+    return {};
+}
+
+/// Copies a file's data and leaves its holes unwritten, so that a disk image of a few used blocks stays that small.
+std::error_code copyContent(int from, int to, off_t size)
+{
+    bool kernelCopies = true;
+    off_t end = 0;
+    for (off_t data; (data = ::lseek(from, end, SEEK_DATA)) >= 0;) {
+        const off_t hole = ::lseek(from, data, SEEK_HOLE);
+        if (hole < 0 || ::lseek(from, data, SEEK_SET) < 0 || ::lseek(to, data, SEEK_SET) < 0)
+            return lastError();
+        if (const auto error = copyRange(from, to, hole - data, kernelCopies))
+            return error;
+        end = hole;
+    }
+    if (errno != ENXIO) {
+        // Without a way to find the holes, every byte is data.
+        const bool unsupported = errno == EINVAL || errno == EOPNOTSUPP || errno == ENOSYS;
+        if (!unsupported)
+            return lastError();
+        return copyRange(from, to, std::numeric_limits<off_t>::max(), kernelCopies);
+    }
+    // A hole at the end has no data to write, so only the size makes it.
+    return end < size ? checked(::ftruncate(to, size)) : std::error_code();
 }
 
 /// Tags, comments and access lists go along where the target can hold them.
@@ -71,12 +104,37 @@ public:
 
     std::error_code copy(const Location &from, const Location &to, const ItemStatus &status)
     {
-        if (S_ISREG(status.st_mode))
-            return copyFile(from, to);
-        return S_ISDIR(status.st_mode) ? copyFolder(from, to, status) : copyNode(from, to, status);
+        m_target = to;
+        return copyEntry(from, to, status);
     }
 
 private:
+    using ItemKey = std::pair<dev_t, ino_t>;
+
+    std::error_code copyEntry(const Location &from, const Location &to, const ItemStatus &status)
+    {
+        if (S_ISREG(status.st_mode))
+            return status.st_nlink > 1 ? copyLinkedFile(from, to, status) : copyFile(from, to);
+        return S_ISDIR(status.st_mode) ? copyFolder(from, to, status) : copyNode(from, to, status);
+    }
+
+    /// A file with several names in the copied tree is copied once and given its other names there, so that the
+    /// copy, and the tree that an undo moves back, are linked as the source is.
+    std::error_code copyLinkedFile(const Location &from, const Location &to, const ItemStatus &status)
+    {
+        const ItemKey key = {status.st_dev, status.st_ino};
+        if (const auto first = m_firstCopies.find(key); first != m_firstCopies.end()) {
+            // Where the target can't link, or no more to this file, a copy of its own does as well.
+            const Path firstCopy = m_target.path + first->second;
+            if (::linkat(m_target.base, firstCopy.c_str(), to.base, to.path.c_str(), 0) == 0)
+                return {};
+        }
+        const std::error_code error = copyFile(from, to);
+        if (!error)
+            m_firstCopies.try_emplace(key, m_within);
+        return error;
+    }
+
     std::error_code copyFile(const Location &from, const Location &to) const
     {
         const auto source = openItem(from, O_RDONLY | O_NOFOLLOW);
@@ -91,16 +149,21 @@ private:
         auto target = openItem(to, O_WRONLY | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR);
         if (!target)
             return target.error();
-        if (const auto error = copyContent(source->get(), target->get()))
+        if (const auto error = copyContent(source->get(), target->get(), status.st_size))
             return error;
         return finish(source->get(), std::move(*target), status);
     }
 
     std::error_code copyFolder(const Location &from, const Location &to, const ItemStatus &status)
     {
-        // A second mount can hide from every comparison of paths that the copy lies inside its source.
+        // A second mount can hide from every comparison of paths that the copy lies inside its source, or make a
+        // folder hold itself, which would be copied until the descriptors or the disk run out.
         if (m_top && isSameItem(status, *m_top))
             return FileError::IntoItself;
+        if (std::ranges::any_of(m_sourceFolders, [&](const ItemStatus &outer) { return isSameItem(status, outer); }))
+            return FileError::LeadsBack;
+        m_sourceFolders.push_back(status);
+        const auto leave = qScopeGuard([this] { m_sourceFolders.pop_back(); });
 
         const auto source = openItem(from, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
         if (!source)
@@ -119,8 +182,12 @@ private:
         for (const FolderEntry &entry : *entries) {
             const Location inner = {entry.name, source->get()};
             const auto innerStatus = statusOf(inner);
-            if (const auto error =
-                    innerStatus ? copy(inner, {entry.name, target->get()}, *innerStatus) : innerStatus.error()) {
+            const size_t depth = m_within.size();
+            m_within.append("/").append(entry.name);
+            const std::error_code error =
+                innerStatus ? copyEntry(inner, {entry.name, target->get()}, *innerStatus) : innerStatus.error();
+            m_within.resize(depth);
+            if (error) {
                 // The folder is still there. That a part of it went while it was copied is another matter.
                 const bool entryWent = error == std::errc::no_such_file_or_directory && !statusOf(inner);
                 return entryWent ? FileError::ChangedMeanwhile : error;
@@ -167,7 +234,11 @@ private:
     }
 
     Durability m_durability;
-    std::optional<ItemStatus> m_top; ///< the outermost folder of the copy
+    Location m_target;                       ///< where the copy goes
+    std::optional<ItemStatus> m_top;         ///< the outermost folder of the copy
+    std::vector<ItemStatus> m_sourceFolders; ///< the folder being copied and those that hold it
+    Path m_within;                           ///< the path of the entry being copied, below m_target
+    std::map<ItemKey, Path> m_firstCopies;   ///< of files with several names, by the path below m_target
 };
 
 std::error_code renameItem(const Location &from, const Location &to, const TransferOptions &options)

@@ -24,6 +24,12 @@ public:
             dropped.push_back(folder.path(item));
         WorkingFileList list;
         DragDropFiles(list, dropped);
+        return run(std::move(list), settings);
+    }
+
+    /// The same for a list that the test has filled.
+    QStringList run(WorkingFileList list, const RenameSettings &settings)
+    {
         sortByName(list);
         m_texts = QStringList(list.size());
 

@@ -73,6 +73,7 @@ decltype(fsync) __real_fsync;
 decltype(copy_file_range) __real_copy_file_range;
 decltype(write) __real_write;
 decltype(utimensat) __real_utimensat;
+decltype(lseek) __real_lseek;
 
 int __wrap_renameat2(int fromBase, const char *from, int toBase, const char *to, unsigned flags)
 {
@@ -120,5 +121,10 @@ ssize_t __wrap_write(int file, const void *bytes, size_t size)
 int __wrap_utimensat(int base, const char *path, const timespec times[2], int flags)
 {
     return fails("utimensat", path) ? -1 : __real_utimensat(base, path, times, flags);
+}
+
+off_t __wrap_lseek(int file, off_t offset, int whence)
+{
+    return fails("lseek") ? -1 : __real_lseek(file, offset, whence);
 }
 }

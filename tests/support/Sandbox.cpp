@@ -5,11 +5,17 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <climits>
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -42,6 +48,83 @@ Path otherDisk()
     qFatal("The tests need a second file system");
 }
 
+/// The names in an open folder, read through a descriptor of their own so that \a folder keeps its place.
+QByteArrayList entryNames(int folder)
+{
+    QByteArrayList names;
+    DIR *stream = ::fdopendir(int(::syscall(SYS_openat, folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0)));
+    if (!stream)
+        return names;
+    while (const dirent *entry = ::readdir(stream)) {
+        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+            names.append(entry->d_name);
+    }
+    ::closedir(stream);
+    return names;
+}
+
+// The tests build trees deeper than any path can reach, so these two go from folder to folder. They call the
+// kernel directly: what a test counts or fails in the program's calls must not reach its own clean-up.
+
+int openEntry(int folder, const char *name, int flags)
+{
+    return int(::syscall(SYS_openat, folder, name, flags | O_NOFOLLOW | O_CLOEXEC, 0));
+}
+
+bool statusOfEntry(int folder, const char *name, struct stat &status)
+{
+    return ::syscall(SYS_newfstatat, folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+void removeEntries(int folder)
+{
+    for (const QByteArray &name : entryNames(folder)) {
+        struct stat status = {};
+        if (statusOfEntry(folder, name, status) && S_ISDIR(status.st_mode)) {
+            ::syscall(SYS_fchmodat, folder, name.data(), S_IRWXU);
+            const int inner = openEntry(folder, name, O_RDONLY | O_DIRECTORY);
+            if (inner >= 0) {
+                removeEntries(inner);
+                ::close(inner);
+            }
+        }
+        ::syscall(SYS_unlinkat, folder, name.data(), S_ISDIR(status.st_mode) ? AT_REMOVEDIR : 0);
+    }
+}
+
+void describeEntries(int folder, const QByteArray &prefix, Tree &tree)
+{
+    for (const QByteArray &name : entryNames(folder)) {
+        const QByteArray path = prefix + name;
+        struct stat status = {};
+        if (!statusOfEntry(folder, name, status))
+            qFatal("Cannot look at %s", path.data());
+        if (S_ISLNK(status.st_mode)) {
+            QByteArray target(PATH_MAX, '\0');
+            target.truncate(std::max<ssize_t>(::readlinkat(folder, name, target.data(), target.size()), 0));
+            tree[path] = LinkMark + target;
+        } else if (S_ISFIFO(status.st_mode)) {
+            tree[path] = "|";
+        } else {
+            const bool isFolder = S_ISDIR(status.st_mode);
+            const int inner = openEntry(folder, name, O_RDONLY | (isFolder ? O_DIRECTORY : 0));
+            if (inner < 0)
+                qFatal("Cannot open %s", path.data());
+            if (isFolder) {
+                tree[path + '/'] = "";
+                describeEntries(inner, path + '/', tree);
+            } else {
+                QByteArray content;
+                char buffer[65536];
+                for (ssize_t got; (got = ::read(inner, buffer, sizeof buffer)) > 0;)
+                    content.append(buffer, got);
+                tree[path] = content;
+            }
+            ::close(inner);
+        }
+    }
+}
+
 } // namespace
 
 Sandbox::Sandbox(Disk disk)
@@ -51,13 +134,14 @@ Sandbox::Sandbox(Disk disk)
 
 Sandbox::~Sandbox()
 {
-    std::error_code ignored;
-    fs::permissions(m_path, fs::perms::owner_all, ignored);
-    for (const auto &entry : fs::recursive_directory_iterator(m_path, ignored)) {
-        if (fs::is_directory(entry.symlink_status()))
-            fs::permissions(entry, fs::perms::owner_all, ignored);
+    // A test may have left the top folder read-only.
+    ::syscall(SYS_fchmodat, AT_FDCWD, m_path.c_str(), S_IRWXU);
+    const int folder = openEntry(AT_FDCWD, m_path.c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        removeEntries(folder);
+        ::close(folder);
     }
-    fs::remove_all(m_path, ignored);
+    ::syscall(SYS_unlinkat, AT_FDCWD, m_path.c_str(), AT_REMOVEDIR);
 }
 
 QString Sandbox::text(const QByteArray &relative) const
@@ -82,15 +166,11 @@ void Sandbox::add(const Tree &tree) const
 Tree Sandbox::tree() const
 {
     Tree tree;
-    for (const auto &entry : fs::recursive_directory_iterator(m_path)) {
-        const QByteArray name = entry.path().c_str() + m_path.size() + 1;
-        if (entry.is_symlink())
-            tree[name] = LinkMark + fs::read_symlink(entry).c_str();
-        else if (entry.is_directory())
-            tree[name + '/'] = "";
-        else
-            tree[name] = entry.is_fifo() ? "|" : read(name);
-    }
+    const int folder = openEntry(AT_FDCWD, m_path.c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder < 0)
+        qFatal("Cannot read %s", m_path.c_str());
+    describeEntries(folder, "", tree);
+    ::close(folder);
     return tree;
 }
 

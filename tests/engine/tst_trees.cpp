@@ -1,0 +1,216 @@
+#include "engine/JobRun.h"
+#include "platform/Text.h"
+#include "support/Faults.h"
+
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+bool allUndone(const QStringList &rows)
+{
+    return rows.join("").isEmpty();
+}
+
+ino_t inodeAt(const Path &path)
+{
+    return statusOf({path})->st_ino;
+}
+
+/// A chain of folders with long names, so deep that no path reaches its lower half, and a file on each level.
+/// It is built from folder to folder for that reason. Returns what the sandbox then holds.
+Tree addDeepTree(const Sandbox &folder, int levels)
+{
+    const std::string step(200, 'd');
+    Tree tree;
+    QByteArray prefix;
+    int current = ::open(folder.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 1; level <= levels; ++level) {
+        const int next = ::mkdirat(current, step.c_str(), S_IRWXU) == 0
+                             ? ::openat(current, step.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)
+                             : -1;
+        ::close(std::exchange(current, next));
+        const QByteArray name = QByteArray("file ") + QByteArray::number(level).rightJustified(2, '0');
+        const int file = ::openat(current, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (file < 0 || ::write(file, name.data(), name.size()) != name.size() || ::close(file) != 0)
+            qFatal("Cannot build a deep tree");
+        prefix += QByteArray::fromStdString(step) + '/';
+        tree[prefix] = "";
+        tree[prefix + name] = name;
+    }
+    ::close(current);
+    return tree;
+}
+
+/// Shows \a folder once more at \a place, in a mount table of the test's own, until it goes.
+class SecondMount
+{
+public:
+    SecondMount(const Path &folder, const Path &place)
+        : m_place(place)
+    {
+        m_mounted = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+                    && ::mount(folder.c_str(), place.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    }
+    ~SecondMount()
+    {
+        if (m_mounted)
+            ::umount2(m_place.c_str(), MNT_DETACH);
+    }
+    Q_DISABLE_COPY_MOVE(SecondMount)
+
+    bool isMounted() const { return m_mounted; }
+
+private:
+    Path m_place;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+class TestTrees : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void treeDeeperThanAnyPathIsListedRenamedAndUndone()
+    {
+        const Sandbox folder;
+        const Tree before = addDeepTree(folder, 30);
+        WorkingFileList list;
+        DragDropFolders(list, folder.path(), true);
+        QStringList numbers;
+        Tree renamed;
+        for (const auto [path, content] : before.asKeyValueRange()) {
+            if (!path.endsWith('/'))
+                numbers.append(content.right(2));
+            renamed[path.endsWith('/') ? path : path.left(path.lastIndexOf('/') + 1) + content.right(2)] = content;
+        }
+
+        numbers.sort();
+
+        JobRun job;
+        QCOMPARE(job.run(std::move(list), factorySettings()), numbers);
+        QCOMPARE(folder.tree(), renamed);
+        QVERIFY(allUndone(job.undo()));
+        QCOMPARE(folder.tree(), before);
+    }
+
+    void treeDeeperThanAnyPathIsCopiedAndMovedWhole_data()
+    {
+        QTest::addColumn<bool>("copies");
+        QTest::newRow("copy") << true;
+        QTest::newRow("move") << false;
+    }
+
+    void treeDeeperThanAnyPathIsCopiedAndMovedWhole()
+    {
+        QFETCH(bool, copies);
+        const Sandbox from;
+        const Sandbox to(Sandbox::Other);
+        const Tree before = addDeepTree(from, 30);
+        const QByteArray top = before.firstKey().chopped(1);
+
+        JobRun job;
+        QCOMPARE(job.run(from, {top}, factorySettings(copies ? copyingTo(to.text()) : movingTo(to.text()))), {"01"});
+        Tree copied;
+        for (const auto [path, content] : before.asKeyValueRange())
+            copied["01" + path.sliced(top.size())] = content;
+        QCOMPARE(to.tree(), copied);
+        QCOMPARE(from.tree(), copies ? before : Tree());
+        QVERIFY(allUndone(job.undo()));
+        QCOMPARE(from.tree(), before);
+        QCOMPARE(to.tree(), Tree());
+    }
+
+    void copyThatRunsOutOfDescriptorsLeavesNothingBehind()
+    {
+        const Sandbox from;
+        const Sandbox to(Sandbox::Other);
+        const Tree before = addDeepTree(from, 60);
+        rlimit limit = {};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+        const auto restore = qScopeGuard([former = limit] { ::setrlimit(RLIMIT_NOFILE, &former); });
+        // Enough to walk the tree once, but not to hold a source and a copy open on every level.
+        limit.rlim_cur = 100;
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+
+        for (const Changes &changes : {copyingTo(to.text()), movingTo(to.text())})
+            QCOMPARE(JobRun().run(from, {before.firstKey().chopped(1)}, factorySettings(changes)),
+                     {"Not renamed: too many open files"});
+        QCOMPARE(to.tree(), Tree());
+        QCOMPARE(from.tree(), before);
+    }
+
+    void folderThatHoldsItselfEndsItsBranch()
+    {
+        const Sandbox from;
+        const Sandbox to(Sandbox::Other);
+        from.add({{"top/a", "a"}, {"top/in/b", "b"}, {"top/in/loop/", ""}});
+        const Tree before = from.tree();
+        {
+            const SecondMount loop(from.path("top"), from.path("top/in/loop"));
+            if (!loop.isMounted())
+                QSKIP("Only the superuser can show a folder inside itself");
+
+            WorkingFileList list;
+            DragDropFolders(list, from.path("top"), true);
+            sortByName(list);
+            QStringList listed;
+            for (const ListedItem &item : std::as_const(list.items))
+                listed.append(decodeName(list.folders.path(item.place).substr(from.path().size())));
+            QCOMPARE(listed, QStringList({"/top/a", "/top/in/b"}));
+
+            for (const Changes &changes : {copyingTo(to.text()), movingTo(to.text())})
+                QCOMPARE(JobRun().run(from, {"top"}, factorySettings(changes)),
+                         {"Not renamed: a folder in it leads back to it"});
+            QCOMPARE(to.tree(), Tree());
+        }
+        QCOMPARE(from.tree(), before);
+    }
+
+    void hardLinksInAFolderStayLinked_data()
+    {
+        QTest::addColumn<bool>("copies");
+        QTest::addColumn<bool>("targetLinks");
+        QTest::newRow("copy") << true << true;
+        QTest::newRow("move") << false << true;
+        QTest::newRow("copy to a disk without hard links") << true << false;
+    }
+
+    void hardLinksInAFolderStayLinked()
+    {
+        QFETCH(bool, copies);
+        QFETCH(bool, targetLinks);
+        const Sandbox from;
+        const Sandbox to(Sandbox::Other);
+        from.add({{"d/a", "one file"}, {"d/c", "shared"}, {"d/in/", ""}});
+        QCOMPARE(::link(from.path("d/a").c_str(), from.path("d/in/b").c_str()), 0);
+        QCOMPARE(::link(from.path("d/c").c_str(), from.path("outside").c_str()), 0);
+        const Tree whole = from.tree();
+
+        JobRun job;
+        Faults faults;
+        faults.lacksHardLinks = !targetLinks;
+        QCOMPARE(job.run(from, {"d"}, factorySettings(copies ? copyingTo(to.text()) : movingTo(to.text()))), {"01"});
+        QCOMPARE(
+            to.tree(),
+            Tree({{"01/", ""}, {"01/a", "one file"}, {"01/c", "shared"}, {"01/in/", ""}, {"01/in/b", "one file"}}));
+        QCOMPARE(inodeAt(to.path("01/in/b")) == inodeAt(to.path("01/a")), targetLinks);
+        QCOMPARE(statusOf({to.path("01/a")})->st_nlink, targetLinks ? 2u : 1u);
+        QCOMPARE(statusOf({to.path("01/c")})->st_nlink, 1u);
+
+        QVERIFY(allUndone(job.undo()));
+        QCOMPARE(from.tree(), whole);
+        QCOMPARE(to.tree(), Tree());
+        QCOMPARE(inodeAt(from.path("d/in/b")), inodeAt(from.path("d/a")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTrees)
+#include "tst_trees.moc"
