@@ -67,10 +67,12 @@ void RenameJob::prepareJournal()
 
 void RenameJob::prepareWorkFolder()
 {
+    if (m_order.handling == JobOrder::InPlace)
+        return;
     // If there is no work folder to be had, copies are built in the default folder.
-    ::mkdir(m_order.workFolder.c_str(), S_IRWXU);
+    std::ignore = ::mkdir(m_order.workFolder.c_str(), S_IRWXU);
     const auto folder = itemPath(m_order.workFolder);
-    if (m_order.handling == JobOrder::InPlace || !folder || !isWritableFolder({*folder})
+    if (!folder || !isWritableFolder({*folder})
         || !isSameFileSystem({*folder}, {m_order.list.folders.path(m_order.defaultFolder)}))
         return;
 
