@@ -122,7 +122,7 @@ void RenameJob::closeRing(std::span<const int> rows)
     const ItemMover::RingOutcome outcome = m_mover.moveRing(moves);
     if (!outcome.error) {
         for (const int row : rows)
-            conclude(row, {true, {}}, row == rows.back() ? int(rows.size()) : 0);
+            conclude(row, {true, {}, {}}, row == rows.back() ? int(rows.size()) : 0);
         return;
     }
 
@@ -135,7 +135,7 @@ void RenameJob::closeRing(std::span<const int> rows)
     }
     for (size_t made = 1; made <= outcome.standing; ++made) {
         const int row = rows[rows.size() - made];
-        conclude(row, {true, {}});
+        conclude(row, {true, {}, {}});
     }
     if (m_stages[rows[outcome.culprit]] != Stage::Handled)
         fail(rows[outcome.culprit], outcome.error);
@@ -200,10 +200,11 @@ Outcome RenameJob::place(int row, bool replaceFile)
     m_progress.enter(row, m_order.handling == JobOrder::InPlace ? JobPhase::Renaming : JobPhase::Saving);
 
     if (m_order.handling == JobOrder::Copy) {
-        const auto sourcePrint = copyItem(m_mover.locate(source(row)), m_mover.locate(target), options);
-        if (sourcePrint)
-            m_journal.copies[row].source = *sourcePrint;
-        return Outcome::of(sourcePrint.error());
+        const auto copied = copyItem(m_mover.locate(source(row)), m_mover.locate(target), options);
+        if (!copied)
+            return Outcome::of(copied.error());
+        m_journal.copies[row].source = copied->source;
+        return {true, {}, copied->attributeError};
     }
     if (target == source(row))
         return Outcome::of(statusOf(m_mover.locate(target)).error());
@@ -229,6 +230,8 @@ void RenameJob::conclude(int row, Outcome outcome, int ringSize)
         const bool hidden = !statusOf(m_mover.locate(source(row)));
         record(row,
                {hidden ? RowResult::SourcePartlyRemains : RowResult::SourceRemains, std::move(target), outcome.error});
+    } else if (outcome.attributeError) {
+        record(row, {RowResult::AttributesNotCopied, std::move(target), outcome.attributeError});
     } else {
         record(row, {dateError ? RowResult::DateNotSet : RowResult::Renamed, std::move(target), dateError});
     }

@@ -278,7 +278,7 @@ Outcome removeItem(const Location &item)
     const Location hidden = item.sibling(hiddenTemporaryName());
     if (const auto error = renameWithoutReplacing(item, hidden))
         return Outcome::of(error);
-    return {true, removeTree(hidden, true)};
+    return {true, removeTree(hidden, true), {}};
 }
 
 std::error_code emptyFolder(const Location &folder)

@@ -33,8 +33,9 @@ struct [[nodiscard]] Outcome
 {
     bool done = false;
     std::error_code error;
+    std::error_code attributeError; ///< why a copy that was made lacks some of its source's extended attributes
 
-    static Outcome of(std::error_code error) { return {!error, error}; }
+    static Outcome of(std::error_code error) { return {!error, error, {}}; }
 };
 
 Expected<FileDescriptor> openItem(const Location &item, int flags, mode_t mode = 0);

@@ -18,12 +18,11 @@ public:
     /// Returns the text of each row.
     QStringList run(const Sandbox &folder, const QByteArrayList &items, const RenameSettings &settings)
     {
-        DropBuffer dropped;
-        for (const QByteArray &item : items)
-            dropped.push_back(folder.path(item));
-        WorkingFileList list;
-        DragDropFiles(list, dropped);
-        sortByName(list);
+        return run(listOf(folder, items), settings);
+    }
+
+    QStringList run(const WorkingFileList &list, const RenameSettings &settings)
+    {
         m_texts = QStringList(list.size());
 
         const JobOrder order(list, settings, config.path(".TempFolder"));
@@ -35,6 +34,18 @@ public:
     {
         UndoJob(journal, m_progress).run();
         return collect();
+    }
+
+    /// The items as the intake lists them, in the order of the rows.
+    static WorkingFileList listOf(const Sandbox &folder, const QByteArrayList &items)
+    {
+        DropBuffer dropped;
+        for (const QByteArray &item : items)
+            dropped.push_back(folder.path(item));
+        WorkingFileList list;
+        DragDropFiles(list, dropped);
+        sortByName(list);
+        return list;
     }
 
 private:

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include <sys/mount.h>
+#include <sys/xattr.h>
 
 namespace {
 
@@ -495,6 +496,42 @@ private slots:
         QCOMPARE(JobRun().run(from, {"folder"}, factorySettings(copyingTo(to.text()))),
                  {"Not renamed: it changed while it was copied"});
         QCOMPARE(to.tree(), Tree());
+    }
+
+    void extendedAttributesGoAlongOrTheRowSaysSo_data()
+    {
+        QTest::addColumn<QByteArray>("call");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QByteArray>("tag");
+        QTest::newRow("grows while it is read") << QByteArray("fgetxattr") << ERANGE << "01" << QByteArray("blue");
+        QTest::newRow("not held by the target") << QByteArray("fsetxattr") << EOPNOTSUPP << "01" << QByteArray();
+        QTest::newRow("not written") << QByteArray("fsetxattr") << EIO
+                                     << "Attributes not all copied (input/output error): 01" << QByteArray();
+    }
+
+    void extendedAttributesGoAlongOrTheRowSaysSo()
+    {
+        QFETCH(QByteArray, call);
+        QFETCH(int, error);
+        QFETCH(QString, row);
+        QFETCH(QByteArray, tag);
+        const Sandbox from;
+        const Sandbox to;
+        from.add(filesNamed({"a"}));
+        QCOMPARE(::setxattr(from.path("a").c_str(), "user.tag", "blue", 4, 0), 0);
+        Faults faults;
+        // Only once, as when an attribute grows between the question for its size and the reading.
+        faults.beforeAny = [&, calls = 0](auto made, auto) mutable {
+            return made == call.data() && ++calls == (call == "fgetxattr" ? 2 : 1) ? error : 0;
+        };
+        QCOMPARE(JobRun().run(from, {"a"}, factorySettings(copyingTo(to.text()))), {row});
+        faults.beforeAny = {};
+        QCOMPARE(to.read("01"), "a");
+        std::array<char, 16> value = {};
+        const ssize_t size = ::getxattr(to.path("01").c_str(), "user.tag", value.data(), value.size());
+        QCOMPARE(QByteArray(value.data(), std::max<ssize_t>(size, 0)), tag);
+        QCOMPARE(size < 0, tag.isEmpty());
     }
 
     void undoNeverDestroysAnything()
