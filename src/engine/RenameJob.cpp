@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -46,9 +47,9 @@ void RenameJob::run()
         if (m_stages[row] == Stage::Pending)
             settle(row);
     }
-    // What cannot be deleted there is a spare copy, and the next job tries again. Only what a job put there goes:
-    // an item that the user keeps there may be the only copy of it.
-    std::ignore = removeTemporaryItems({m_order.workFolder});
+    // What cannot be deleted now is a spare copy, which the next job's sweep takes.
+    if (!m_stagingFolder.empty())
+        std::ignore = removeItem({m_stagingFolder});
 }
 
 /// All memory is claimed now, so that running out of it cannot part a file operation from its entry.
@@ -67,6 +68,7 @@ void RenameJob::prepareJournal()
 
 void RenameJob::prepareWorkFolder()
 {
+    sweepWorkFolder();
     if (m_order.handling == JobOrder::InPlace)
         return;
     // If there is no work folder to be had, copies are built in the default folder.
@@ -82,8 +84,31 @@ void RenameJob::prepareWorkFolder()
     const auto holdsWorkFolder = [&](const ListedItem &item) {
         return item.isFolder && folders.isWithin(workFolder, item.place);
     };
-    if (std::ranges::none_of(m_order.list.items, holdsWorkFolder))
-        m_stagingFolder = *folder;
+    if (std::ranges::none_of(m_order.list.items, holdsWorkFolder)) {
+        // The copies are built in a folder of the job's own, so that it deletes nothing but what it made.
+        const Path staging = childPath(*folder, hiddenTemporaryName());
+        if (::mkdir(staging.c_str(), S_IRWXU) == 0)
+            m_stagingFolder = staging;
+    }
+}
+
+/// Deletes what a job that was killed left in the work folder. This is done when the next job starts, because only
+/// then is it known which items there the user has listed, and no job is building copies there. An item that the
+/// user keeps there may be the only copy of it, so only names of the form that jobs make go.
+void RenameJob::sweepWorkFolder()
+{
+    const auto folder = itemPath(m_order.workFolder);
+    if (!folder)
+        return;
+    std::set<std::string, std::less<>> listed;
+    for (const ListedItem &item : m_order.list.items) {
+        const Path path = m_order.list.folders.path(item.place);
+        if (isWithin(path, *folder) && path != *folder) {
+            const std::string_view below = std::string_view(path).substr(folder->size() + 1);
+            listed.emplace(below.substr(0, below.find('/')));
+        }
+    }
+    std::ignore = removeTemporaryItems({*folder}, [&](std::string_view name) { return listed.contains(name); });
 }
 
 /// Handles \a firstRow, and before it every row whose item is in its way.

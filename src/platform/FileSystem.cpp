@@ -3,6 +3,8 @@
 #include <QHashFunctions>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -14,10 +16,14 @@
 namespace {
 
 constexpr std::string_view HiddenTemporaryPrefix = ".tobrindel-";
+/// A 64-bit number in base 36, with leading zeros: so that a temporary name of ours can be told by its form alone.
+constexpr size_t TokenLength = 13;
 
 std::string randomToken()
 {
-    return QByteArray::number(QRandomGenerator::global()->generate64(), 36).toStdString();
+    return QByteArray::number(QRandomGenerator::global()->generate64(), 36)
+        .rightJustified(TokenLength, '0')
+        .toStdString();
 }
 
 std::error_code renameItem(const Location &from, const Location &to, unsigned flags = 0)
@@ -208,6 +214,14 @@ std::string hiddenTemporaryName()
     return std::string(HiddenTemporaryPrefix) + randomToken();
 }
 
+bool isHiddenTemporaryName(std::string_view name)
+{
+    if (!name.starts_with(HiddenTemporaryPrefix) || name.size() != HiddenTemporaryPrefix.size() + TokenLength)
+        return false;
+    name.remove_prefix(HiddenTemporaryPrefix.size());
+    return std::ranges::all_of(name, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+}
+
 std::string visibleTemporaryName(std::string_view name)
 {
     constexpr size_t LongestKeptName = 200;
@@ -274,6 +288,9 @@ Outcome removeItem(const Location &item)
         return Outcome::of(status.error());
     if (!S_ISDIR(status->st_mode))
         return Outcome::of(unlinkItem(item));
+    // A name of ours is hidden already, and a second one would be lost to whoever knows the first.
+    if (isHiddenTemporaryName(fileName(item.path)))
+        return Outcome::of(removeTree(item, true));
 
     const Location hidden = item.sibling(hiddenTemporaryName());
     if (const auto error = renameWithoutReplacing(item, hidden))
@@ -286,9 +303,10 @@ std::error_code emptyFolder(const Location &folder)
     return removeEntries(folder, [](std::string_view) { return true; });
 }
 
-std::error_code removeTemporaryItems(const Location &folder)
+std::error_code removeTemporaryItems(const Location &folder, const std::function<bool(std::string_view)> &spared)
 {
-    return removeEntries(folder, [](std::string_view name) { return name.starts_with(HiddenTemporaryPrefix); });
+    return removeEntries(
+        folder, [&](std::string_view name) { return isHiddenTemporaryName(name) && !(spared && spared(name)); });
 }
 
 Expected<Fingerprint> fingerprintOf(const Location &item)

@@ -5,6 +5,8 @@
 
 #include <QByteArrayView>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -50,6 +52,8 @@ Expected<std::vector<FolderEntry>> readFolder(const Location &folder);
 
 /// A name that nothing else will have, beginning with "." so that the item stays out of sight.
 std::string hiddenTemporaryName();
+/// True for a name that hiddenTemporaryName() could have made, and so for what a program that was killed left.
+bool isHiddenTemporaryName(std::string_view name);
 /// The same, but visible and ending like \a name, for an item that the user must be able to find after a crash.
 std::string visibleTemporaryName(std::string_view name);
 
@@ -68,8 +72,9 @@ std::string visibleTemporaryName(std::string_view name);
 Outcome removeItem(const Location &item);
 /// Deletes what \a folder holds.
 [[nodiscard]] std::error_code emptyFolder(const Location &folder);
-/// Deletes the items in \a folder whose names come from hiddenTemporaryName(), and nothing else.
-[[nodiscard]] std::error_code removeTemporaryItems(const Location &folder);
+/// Deletes the items in \a folder whose names could come from hiddenTemporaryName(), except those \a spared picks.
+[[nodiscard]] std::error_code removeTemporaryItems(const Location &folder,
+                                                   const std::function<bool(std::string_view name)> &spared = {});
 
 /// A digest of the names, sizes and dates of an item and of all that it holds. It differs after any edit.
 using Fingerprint = size_t;

@@ -28,8 +28,11 @@ Path PresetFolder::workFolder() const
 
 std::error_code PresetFolder::prepare() const
 {
-    if (statusOf({m_path}))
+    if (statusOf({m_path})) {
+        // A preset that was being saved when the program was killed left its hidden stand-in.
+        std::ignore = removeTemporaryItems({m_path});
         return {};
+    }
     std::error_code error;
     std::filesystem::create_directories(workFolder(), error);
     if (error)

@@ -288,8 +288,9 @@ private slots:
         QVERIFY(!setModificationTime({from.path("b")}, {2000, 0}));
 
         JobRun job;
-        job.config.add(
-            {{".TempFolder/.tobrindel-left/over", "x"}, {".TempFolder/.tobrindel-link", "-> " + from.text().toUtf8()}});
+        // What a job that was killed left there.
+        job.config.add({{".TempFolder/.tobrindel-000000000left/over", "x"},
+                        {".TempFolder/.tobrindel-000000000link", "-> " + from.text().toUtf8()}});
         QCOMPARE(job.run(from, {"a\xff.jpg", "b", "c"},
                          factorySettings(copies ? copyingTo(to.text()) : movingTo(to.text()))),
                  QStringList({"01.jpg", "02", "03"}));
@@ -314,11 +315,39 @@ private slots:
     void itemsThatTheUserKeepsInTheWorkFolderStay()
     {
         JobRun job;
-        job.config.add({{".TempFolder/photo", "only copy"}, {".TempFolder/.tobrindel-spare", "spare"}});
-        QCOMPARE(job.run(job.config, {".TempFolder/photo"}, withNames({"renamed"})), {"renamed"});
-        QCOMPARE(job.config.tree(), Tree({{".TempFolder/", ""}, {".TempFolder/renamed", "only copy"}}));
+        const QByteArray kept = ".tobrindel-000000000kept"; // named as a job would name it, but listed
+        const Tree users = {{".TempFolder/.tobrindel-spare", "spare"},
+                            {".TempFolder/.tobrindel-photos/p", "photo"},
+                            {".TempFolder/taken.tobrindel-x", "taken"}};
+        job.config.add(users);
+        job.config.add({{".TempFolder/photo", "only copy"},
+                        {".TempFolder/.tobrindel-x", "listed"},
+                        {".TempFolder/" + kept + "/inner", "listed too"},
+                        {".TempFolder/.tobrindel-000000000left/over", "left over"}});
+        QCOMPARE(job.run(job.config,
+                         {".TempFolder/" + kept + "/inner", ".TempFolder/.tobrindel-x", ".TempFolder/photo"},
+                         withNames({"taken", "inner", "renamed"})),
+                 QStringList({"Not renamed: skipped", "inner", "renamed"}));
+        Tree expected = users;
+        expected.insert({{".TempFolder/", ""},
+                         {".TempFolder/.tobrindel-photos/", ""},
+                         {".TempFolder/renamed", "only copy"},
+                         {".TempFolder/.tobrindel-x", "listed"},
+                         {".TempFolder/" + kept + "/", ""},
+                         {".TempFolder/" + kept + "/inner", "listed too"}});
+        QCOMPARE(job.config.tree(), expected);
         QVERIFY(allUndone(job.undo()));
         QCOMPARE(job.config.read(".TempFolder/photo"), "only copy");
+
+        // A copy goes through the work folder, and takes nothing of the user's away with it. Unlisted now, the item
+        // of the form that jobs make counts as left over.
+        const Sandbox folder;
+        folder.add(filesNamed({"a"}));
+        QCOMPARE(job.run(folder, {"a"}, factorySettings(copyingTo(job.config.text()))), {"01"});
+        expected.removeIf(
+            [&](auto entry) { return entry.key() == ".TempFolder/renamed" || entry.key().contains(kept); });
+        expected.insert({{".TempFolder/photo", "only copy"}, {"01", "a"}});
+        QCOMPARE(job.config.tree(), expected);
     }
 
     void folderListedWithWhatItHoldsLosesNothing_data()
