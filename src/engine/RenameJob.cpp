@@ -147,7 +147,7 @@ void RenameJob::closeRing(std::span<const int> rows)
     const ItemMover::RingOutcome outcome = m_mover.moveRing(moves);
     if (!outcome.error) {
         for (const int row : rows)
-            conclude(row, {true, {}, {}}, row == rows.back() ? int(rows.size()) : 0);
+            conclude(row, {true, {}, {}, {}}, row == rows.back() ? int(rows.size()) : 0);
         return;
     }
 
@@ -160,7 +160,7 @@ void RenameJob::closeRing(std::span<const int> rows)
     }
     for (size_t made = 1; made <= outcome.standing; ++made) {
         const int row = rows[rows.size() - made];
-        conclude(row, {true, {}, {}});
+        conclude(row, {true, {}, {}, {}});
     }
     if (m_stages[rows[outcome.culprit]] != Stage::Handled)
         fail(rows[outcome.culprit], outcome.error);
@@ -229,7 +229,7 @@ Outcome RenameJob::place(int row, bool replaceFile)
         if (!copied)
             return Outcome::of(copied.error());
         m_journal.copies[row].source = copied->source;
-        return {true, {}, copied->attributeError};
+        return {true, {}, copied->attributeError, {}};
     }
     if (target == source(row))
         return Outcome::of(statusOf(m_mover.locate(target)).error());
@@ -255,6 +255,8 @@ void RenameJob::conclude(int row, Outcome outcome, int ringSize)
         const bool hidden = !statusOf(m_mover.locate(source(row)));
         record(row,
                {hidden ? RowResult::SourcePartlyRemains : RowResult::SourceRemains, std::move(target), outcome.error});
+    } else if (outcome.replacedFileError) {
+        record(row, {RowResult::ReplacedFileKept, std::move(target), outcome.replacedFileError});
     } else if (outcome.attributeError) {
         record(row, {RowResult::AttributesNotCopied, std::move(target), outcome.attributeError});
     } else {

@@ -38,6 +38,7 @@ QString RowResult::text() const
     case Untouched: return {};
     case Renamed: return name;
     case DateNotSet: return "Date not set (" + reasonText(reason) + "): " + name;
+    case ReplacedFileKept: return "Replaced file kept under the old name (" + reasonText(reason) + "): " + name;
     case AttributesNotCopied: return "Attributes not all copied (" + reasonText(reason) + "): " + name;
     case SourceRemains: return "Source not removed (" + reasonText(reason) + "): " + name;
     case SourcePartlyRemains: return "Source only partly removed (" + reasonText(reason) + "): " + name;

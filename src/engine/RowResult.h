@@ -30,6 +30,7 @@ struct RowResult
         Renamed,
         DateNotSet,          ///< renamed, but without the job's date
         AttributesNotCopied, ///< arrived in the default folder, but without some of its extended attributes
+        ReplacedFileKept,    ///< renamed, but the file that it was to replace now has the item's old name
         SourceRemains,       ///< arrived in the default folder, but the source could not be removed
         SourcePartlyRemains, ///< arrived in the default folder, and what could not be removed of it is hidden
         NotRenamed,
@@ -42,8 +43,8 @@ struct RowResult
 
     bool isRenamed() const
     {
-        return state == Renamed || state == DateNotSet || state == AttributesNotCopied || state == SourceRemains
-               || state == SourcePartlyRemains;
+        return state == Renamed || state == DateNotSet || state == AttributesNotCopied || state == ReplacedFileKept
+               || state == SourceRemains || state == SourcePartlyRemains;
     }
     /// True when the user has to see this row.
     bool hasProblem() const { return bool(reason); }

@@ -10,6 +10,7 @@ const char *message(FileError error)
     case FileError::NotRegularFile: return "it is not a regular file";
     case FileError::ChangedMeanwhile: return "it changed while it was copied";
     case FileError::IntoItself: return "a folder can't go into itself";
+    case FileError::BothNames: return "it has the new name as well as the old one";
     }
     return "";
 }

@@ -35,9 +35,10 @@ struct [[nodiscard]] Outcome
 {
     bool done = false;
     std::error_code error;
-    std::error_code attributeError; ///< why a copy that was made lacks some of its source's extended attributes
+    std::error_code attributeError;    ///< why a copy that was made lacks some of its source's extended attributes
+    std::error_code replacedFileError; ///< why the file that the item was to replace lives on under the item's old name
 
-    static Outcome of(std::error_code error) { return {!error, error, {}}; }
+    static Outcome of(std::error_code error) { return {!error, error, {}, {}}; }
 };
 
 Expected<FileDescriptor> openItem(const Location &item, int flags, mode_t mode = 0);
@@ -60,7 +61,7 @@ std::string visibleTemporaryName(std::string_view name);
 /// Renames an item. Fails with std::errc::file_exists, and changes nothing, when the new name is taken.
 [[nodiscard]] std::error_code renameWithoutReplacing(const Location &from, const Location &to);
 /// Renames an item, removing in the same step the file that has the new name. A folder is never replaced.
-[[nodiscard]] std::error_code renameReplacingFile(const Location &from, const Location &to);
+Outcome renameReplacingFile(const Location &from, const Location &to);
 
 [[nodiscard]] std::error_code setModificationTime(const Location &item, timespec time);
 [[nodiscard]] std::error_code writeAll(int descriptor, QByteArrayView bytes);

@@ -207,9 +207,9 @@ private:
     std::error_code m_attributeError;
 };
 
-std::error_code renameItem(const Location &from, const Location &to, const TransferOptions &options)
+Outcome renameItem(const Location &from, const Location &to, const TransferOptions &options)
 {
-    return options.replaceFile ? renameReplacingFile(from, to) : renameWithoutReplacing(from, to);
+    return options.replaceFile ? renameReplacingFile(from, to) : Outcome::of(renameWithoutReplacing(from, to));
 }
 
 std::error_code checkUnchanged(const Location &item, Fingerprint former)
@@ -246,8 +246,10 @@ Expected<Copied> copyThroughStage(const Location &from, const Location &to, cons
         return error;
     if (const auto error = checkUnchanged(from, *print))
         return error;
-    if (const auto error = renameItem(staged, to, options))
-        return error;
+    // A file that was to be replaced and lives on takes the copy's hidden name, and goes with the staged copies. The
+    // user has agreed to part with it.
+    if (const Outcome renamed = renameItem(staged, to, options); !renamed.done)
+        return renamed.error;
     discard.dismiss();
     return Copied{*print, copier.attributeError()};
 }
@@ -268,10 +270,10 @@ Outcome moveByCopying(const Location &from, const Location &to, const TransferOp
 
     const Outcome removal = error ? Outcome::of(error) : removeItem(from);
     if (removal.done)
-        return {true, removal.error, copied->attributeError};
+        return {true, removal.error, copied->attributeError, {}};
     // The copy is taken back only when it replaced nothing and the source is certain to be whole.
     const bool takenBack = !options.replaceFile && !checkUnchanged(from, copied->source) && removeItem(to).done;
-    return {!takenBack, removal.error, takenBack ? std::error_code() : copied->attributeError};
+    return {!takenBack, removal.error, takenBack ? std::error_code() : copied->attributeError, {}};
 }
 
 } // namespace
@@ -283,6 +285,6 @@ Expected<Copied> copyItem(const Location &from, const Location &to, const Transf
 
 Outcome moveItem(const Location &from, const Location &to, const TransferOptions &options)
 {
-    const std::error_code error = renameItem(from, to, options);
-    return error && error == std::errc::cross_device_link ? moveByCopying(from, to, options) : Outcome::of(error);
+    const Outcome renamed = renameItem(from, to, options);
+    return renamed.error == std::errc::cross_device_link ? moveByCopying(from, to, options) : renamed;
 }

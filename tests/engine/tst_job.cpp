@@ -199,6 +199,41 @@ private slots:
         QCOMPARE(job.journal.rowsReached, 3);
     }
 
+    void replacedFileThatStaysIsToldWhereItIs()
+    {
+        const Sandbox folder;
+        folder.add(filesNamed({"c/", "x"}));
+        Faults faults;
+        // The folder takes the file's place, and neither deleting the file nor giving it back its name succeeds.
+        faults.before = [failed = false](auto call, auto path) mutable {
+            if (call == "unlinkat" && path == "c")
+                return failed = true, EPERM;
+            return call == "renameat2" && failed ? EIO : 0;
+        };
+        JobRun job;
+        job.answers = {ReplaceAnswer::Replace};
+        QCOMPARE(job.run(folder, {"c"}, withNames({"x"})),
+                 {"Replaced file kept under the old name (no permission): x"});
+        faults.before = {};
+        const Tree after = {{"x/", ""}, {"c", "x"}};
+        QCOMPARE(folder.tree(), after);
+        QCOMPARE(job.undo(), {"Not undone: the name is taken"});
+        QCOMPARE(folder.tree(), after);
+    }
+
+    void itemLeftUnderBothNamesIsNotCalledUnrenamed()
+    {
+        const Sandbox folder;
+        folder.add(filesNamed({"a"}));
+        Faults faults;
+        faults.lacksRenameFlags = true;
+        // The new name is claimed with a second link, and then neither name lets go.
+        faults.before = [](auto call, auto) { return call == "unlinkat" ? EPERM : 0; };
+        QCOMPARE(JobRun().run(folder, {"a"}, withNames({"b"})),
+                 {"Not renamed: it has the new name as well as the old one"});
+        QCOMPARE(folder.tree(), Tree({{"a", "a"}, {"b", "a"}}));
+    }
+
     void nameThatAppearsAtTheLastMomentSurvives()
     {
         for (int fileSystem = 0; fileSystem < 3; ++fileSystem) {
