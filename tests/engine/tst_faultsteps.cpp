@@ -239,6 +239,41 @@ private slots:
                 return;
         }
     }
+
+    void undoOfARingWithAMiddleItemGoneOrStuck_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<QStringList>("undone");
+        QTest::addColumn<Tree>("after");
+        QTest::newRow("deleted") << true << QStringList({"", "Not undone: the item is gone", ""})
+                                 << Tree({{"a", "a"}, {"c", "c"}});
+        // The ring cannot turn, and each item stays whole where the job put it.
+        QTest::newRow("stuck") << false
+                               << QStringList({"Not undone: the name is taken", "Not undone: input/output error",
+                                               "Not undone: the name is taken"})
+                               << Tree({{"b", "a"}, {"c", "b"}, {"a", "c"}});
+    }
+
+    void undoOfARingWithAMiddleItemGoneOrStuck()
+    {
+        QFETCH(bool, deleted);
+        QFETCH(QStringList, undone);
+        QFETCH(Tree, after);
+        const Sandbox folder;
+        folder.add(filesNamed({"a", "b", "c"}));
+        JobRun job;
+        QCOMPARE(job.run(folder, {"a", "b", "c"}, withNames({"b", "c", "a"})), QStringList({"b", "c", "a"}));
+        QCOMPARE(folder.tree(), Tree({{"b", "a"}, {"c", "b"}, {"a", "c"}}));
+        Faults faults;
+        if (deleted)
+            QCOMPARE(::unlink(folder.path("c").c_str()), 0);
+        else
+            faults.before = [once = true](auto call, auto path) mutable {
+                return call == "renameat2" && path == "b" && std::exchange(once, false) ? EIO : 0;
+            };
+        QCOMPARE(job.undo(), undone);
+        QCOMPARE(folder.tree(), after);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFaultSteps)
