@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -46,9 +47,9 @@ void RenameJob::run()
         if (m_stages[row] == Stage::Pending)
             settle(row);
     }
-    // What cannot be deleted there is a spare copy, and the next job tries again. Only what a job put there goes:
-    // an item that the user keeps there may be the only copy of it.
-    std::ignore = removeTemporaryItems({m_order.workFolder});
+    // What cannot be deleted now is a spare copy, which the next job's sweep takes.
+    if (!m_stagingFolder.empty())
+        std::ignore = removeItem({m_stagingFolder});
 }
 
 /// All memory is claimed now, so that running out of it cannot part a file operation from its entry.
@@ -67,10 +68,13 @@ void RenameJob::prepareJournal()
 
 void RenameJob::prepareWorkFolder()
 {
+    sweepWorkFolder();
+    if (m_order.handling == JobOrder::InPlace)
+        return;
     // If there is no work folder to be had, copies are built in the default folder.
-    ::mkdir(m_order.workFolder.c_str(), S_IRWXU);
+    std::ignore = ::mkdir(m_order.workFolder.c_str(), S_IRWXU);
     const auto folder = itemPath(m_order.workFolder);
-    if (m_order.handling == JobOrder::InPlace || !folder || !isWritableFolder({*folder})
+    if (!folder || !isWritableFolder({*folder})
         || !isSameFileSystem({*folder}, {m_order.list.folders.path(m_order.defaultFolder)}))
         return;
 
@@ -80,8 +84,31 @@ void RenameJob::prepareWorkFolder()
     const auto holdsWorkFolder = [&](const ListedItem &item) {
         return item.isFolder && folders.isWithin(workFolder, item.place);
     };
-    if (std::ranges::none_of(m_order.list.items, holdsWorkFolder))
-        m_stagingFolder = *folder;
+    if (std::ranges::none_of(m_order.list.items, holdsWorkFolder)) {
+        // The copies are built in a folder of the job's own, so that it deletes nothing but what it made.
+        const Path staging = childPath(*folder, hiddenTemporaryName());
+        if (::mkdir(staging.c_str(), S_IRWXU) == 0)
+            m_stagingFolder = staging;
+    }
+}
+
+/// Deletes what a job that was killed left in the work folder. This is done when the next job starts, because only
+/// then is it known which items there the user has listed, and no job is building copies there. An item that the
+/// user keeps there may be the only copy of it, so only names of the form that jobs make go.
+void RenameJob::sweepWorkFolder()
+{
+    const auto folder = itemPath(m_order.workFolder);
+    if (!folder)
+        return;
+    std::set<std::string, std::less<>> listed;
+    for (const ListedItem &item : m_order.list.items) {
+        const Path path = m_order.list.folders.path(item.place);
+        if (isWithin(path, *folder) && path != *folder) {
+            const std::string_view below = std::string_view(path).substr(folder->size() + 1);
+            listed.emplace(below.substr(0, below.find('/')));
+        }
+    }
+    std::ignore = removeTemporaryItems({*folder}, [&](std::string_view name) { return listed.contains(name); });
 }
 
 /// Handles \a firstRow, and before it every row whose item is in its way.
@@ -120,7 +147,7 @@ void RenameJob::closeRing(std::span<const int> rows)
     const ItemMover::RingOutcome outcome = m_mover.moveRing(moves);
     if (!outcome.error) {
         for (const int row : rows)
-            conclude(row, {true, {}}, row == rows.back() ? int(rows.size()) : 0);
+            conclude(row, {true, {}, {}, {}}, row == rows.back() ? int(rows.size()) : 0);
         return;
     }
 
@@ -133,7 +160,7 @@ void RenameJob::closeRing(std::span<const int> rows)
     }
     for (size_t made = 1; made <= outcome.standing; ++made) {
         const int row = rows[rows.size() - made];
-        conclude(row, {true, {}});
+        conclude(row, {true, {}, {}, {}});
     }
     if (m_stages[rows[outcome.culprit]] != Stage::Handled)
         fail(rows[outcome.culprit], outcome.error);
@@ -198,10 +225,11 @@ Outcome RenameJob::place(int row, bool replaceFile)
     m_progress.enter(row, m_order.handling == JobOrder::InPlace ? JobPhase::Renaming : JobPhase::Saving);
 
     if (m_order.handling == JobOrder::Copy) {
-        const auto sourcePrint = copyItem(m_mover.locate(source(row)), m_mover.locate(target), options);
-        if (sourcePrint)
-            m_journal.copies[row].source = *sourcePrint;
-        return Outcome::of(sourcePrint.error());
+        const auto copied = copyItem(m_mover.locate(source(row)), m_mover.locate(target), options);
+        if (!copied)
+            return Outcome::of(copied.error());
+        m_journal.copies[row].source = copied->source;
+        return {true, {}, copied->attributeError, {}};
     }
     if (target == source(row))
         return Outcome::of(statusOf(m_mover.locate(target)).error());
@@ -227,6 +255,10 @@ void RenameJob::conclude(int row, Outcome outcome, int ringSize)
         const bool hidden = !statusOf(m_mover.locate(source(row)));
         record(row,
                {hidden ? RowResult::SourcePartlyRemains : RowResult::SourceRemains, std::move(target), outcome.error});
+    } else if (outcome.replacedFileError) {
+        record(row, {RowResult::ReplacedFileKept, std::move(target), outcome.replacedFileError});
+    } else if (outcome.attributeError) {
+        record(row, {RowResult::AttributesNotCopied, std::move(target), outcome.attributeError});
     } else {
         record(row, {dateError ? RowResult::DateNotSet : RowResult::Renamed, std::move(target), dateError});
     }

@@ -34,6 +34,7 @@ private:
 
     void prepareJournal();
     void prepareWorkFolder();
+    void sweepWorkFolder();
     void settle(int firstRow);
     void closeRing(std::span<const int> rows);
     void handle(int row);
@@ -60,7 +61,7 @@ private:
     HolderFinder m_holders;
     std::vector<Stage> m_stages;
     std::vector<int> m_waiting; ///< rows of which each wants the name that the next one's item has
-    Path m_stagingFolder;       ///< the work folder, if it is on the default folder's file system
+    Path m_stagingFolder;       ///< the job's own folder in the work folder, if that is on the default folder's disk
     timespec m_jobTime = {};
     bool m_stopped = false;
 };

@@ -12,6 +12,7 @@ const char *message(RowError error)
     case RowError::NoFreeRandomName: return "no free random name";
     case RowError::ListedTwice: return "the item is listed twice";
     case RowError::CopyChanged: return "the copy has changed";
+    case RowError::CopyUnchecked: return "the copy could not be read when it was made";
     case RowError::SourceGone: return "the copy's source is gone";
     case RowError::SourceChanged: return "the copy's source has changed";
     case RowError::FolderGone: return "the folder it goes to is gone";
@@ -37,6 +38,8 @@ QString RowResult::text() const
     case Untouched: return {};
     case Renamed: return name;
     case DateNotSet: return "Date not set (" + reasonText(reason) + "): " + name;
+    case ReplacedFileKept: return "Replaced file kept under the old name (" + reasonText(reason) + "): " + name;
+    case AttributesNotCopied: return "Attributes not all copied (" + reasonText(reason) + "): " + name;
     case SourceRemains: return "Source not removed (" + reasonText(reason) + "): " + name;
     case SourcePartlyRemains: return "Source only partly removed (" + reasonText(reason) + "): " + name;
     case NotRenamed: return failure("Not renamed: ");

@@ -5,7 +5,16 @@
 #include <QString>
 
 /// Why a row was not renamed or not undone, where the reason is the job's and not the system's.
-enum class RowError { Skipped = 1, NoFreeRandomName, ListedTwice, CopyChanged, SourceGone, SourceChanged, FolderGone };
+enum class RowError {
+    Skipped = 1,
+    NoFreeRandomName,
+    ListedTwice,
+    CopyChanged,
+    SourceGone,
+    SourceChanged,
+    FolderGone,
+    CopyUnchecked
+};
 
 template <>
 struct std::is_error_code_enum<RowError> : std::true_type
@@ -20,6 +29,8 @@ struct RowResult
         Untouched,
         Renamed,
         DateNotSet,          ///< renamed, but without the job's date
+        AttributesNotCopied, ///< arrived in the default folder, but without some of its extended attributes
+        ReplacedFileKept,    ///< renamed, but the file that it was to replace now has the item's old name
         SourceRemains,       ///< arrived in the default folder, but the source could not be removed
         SourcePartlyRemains, ///< arrived in the default folder, and what could not be removed of it is hidden
         NotRenamed,
@@ -32,7 +43,8 @@ struct RowResult
 
     bool isRenamed() const
     {
-        return state == Renamed || state == DateNotSet || state == SourceRemains || state == SourcePartlyRemains;
+        return state == Renamed || state == DateNotSet || state == AttributesNotCopied || state == ReplacedFileKept
+               || state == SourceRemains || state == SourcePartlyRemains;
     }
     /// True when the user has to see this row.
     bool hasProblem() const { return bool(reason); }

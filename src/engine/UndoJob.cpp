@@ -70,6 +70,8 @@ std::error_code UndoJob::moveBack(int row)
 std::error_code UndoJob::deleteCopy(int row)
 {
     m_progress.enter(row, JobPhase::Reading);
+    if (!m_journal.copies[row].copy)
+        return RowError::CopyUnchecked;
     const Location copy = m_mover.locate(result(row));
     const auto copyPrint = fingerprintOf(copy);
     if (!copyPrint)

@@ -23,7 +23,7 @@ struct UndoJournal
     struct CopyState
     {
         Fingerprint source = 0;
-        Fingerprint copy = 0;
+        std::optional<Fingerprint> copy; ///< none if the copy could not be read once it was made
     };
 
     WorkingFileList sources; ///< with its folders where the job left them

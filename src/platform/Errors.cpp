@@ -11,6 +11,7 @@ const char *message(FileError error)
     case FileError::ChangedMeanwhile: return "it changed while it was copied";
     case FileError::IntoItself: return "a folder can't go into itself";
     case FileError::LeadsBack: return "a folder in it leads back to it";
+    case FileError::BothNames: return "it has the new name as well as the old one";
     }
     return "";
 }

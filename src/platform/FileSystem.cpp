@@ -16,18 +16,22 @@
 namespace {
 
 constexpr std::string_view HiddenTemporaryPrefix = ".tobrindel-";
+/// A 64-bit number in base 36, with leading zeros: so that a temporary name of ours can be told by its form alone.
+constexpr size_t TokenLength = 13;
 
 std::string randomToken()
 {
-    return QByteArray::number(QRandomGenerator::global()->generate64(), 36).toStdString();
+    return QByteArray::number(QRandomGenerator::global()->generate64(), 36)
+        .rightJustified(TokenLength, '0')
+        .toStdString();
 }
 
-std::error_code renameItem(const Location &from, const Location &to, unsigned flags = 0)
+[[nodiscard]] std::error_code renameItem(const Location &from, const Location &to, unsigned flags = 0)
 {
     return checked(::renameat2(from.base, from.path.c_str(), to.base, to.path.c_str(), flags));
 }
 
-std::error_code unlinkItem(const Location &item, bool isFolder = false)
+[[nodiscard]] std::error_code unlinkItem(const Location &item, bool isFolder = false)
 {
     return checked(::unlinkat(item.base, item.path.c_str(), isFolder ? AT_REMOVEDIR : 0));
 }
@@ -48,10 +52,12 @@ std::error_code renameByClaimingName(const Location &from, const Location &to)
 
     if (!isFolder && ::linkat(from.base, from.path.c_str(), to.base, to.path.c_str(), 0) == 0) {
         const std::error_code error = unlinkItem(from);
+        // A network file system may report an unlink that did happen. Unless the old name is certain to be there,
+        // the new one is the item's only name, and it stays.
         if (!error || !statusOf(from))
             return {};
-        unlinkItem(to);
-        return error;
+        // Should the new name stay as well, the item has two, and no one may read that it kept its old one alone.
+        return unlinkItem(to) ? make_error_code(FileError::BothNames) : error;
     }
 
     // Without hard links, an empty stand-in of our own holds the name until the item replaces it.
@@ -60,8 +66,10 @@ std::error_code renameByClaimingName(const Location &from, const Location &to)
     if (refusal)
         return refusal;
     const std::error_code error = renameItem(from, to);
+    // A network file system may report a rename that did happen. Unless the item is certain to be where it was, what
+    // has the new name may be the item itself, and it stays.
     if (error && statusOf(from))
-        unlinkItem(to, isFolder);
+        std::ignore = unlinkItem(to, isFolder); // If the empty stand-in stays, it holds nothing but a name.
     return error;
 }
 
@@ -81,14 +89,14 @@ std::error_code renameOntoSameFile(const Location &from, const Location &to)
 }
 
 /// rename() refuses to put a folder in the place of a file.
-std::error_code renameFolderOntoFile(const Location &folder, const Location &file)
+Outcome renameFolderOntoFile(const Location &folder, const Location &file)
 {
     if (const auto error = renameItem(folder, file, RENAME_EXCHANGE))
-        return lacksRenameFlags(error) ? make_error_code(std::errc::file_exists) : error;
+        return Outcome::of(lacksRenameFlags(error) ? make_error_code(std::errc::file_exists) : error);
     const std::error_code error = unlinkItem(folder);
     if (error && renameItem(folder, file, RENAME_EXCHANGE))
-        return {}; // The folder has its new name for good, and the file lives on under the old one.
-    return error;
+        return {true, {}, {}, error}; // The folder has its new name for good, and the file lives on under the old one.
+    return Outcome::of(error);
 }
 
 std::error_code removeTree(const Location &item, bool isFolder)
@@ -242,6 +250,14 @@ std::string hiddenTemporaryName()
     return std::string(HiddenTemporaryPrefix) + randomToken();
 }
 
+bool isHiddenTemporaryName(std::string_view name)
+{
+    if (!name.starts_with(HiddenTemporaryPrefix) || name.size() != HiddenTemporaryPrefix.size() + TokenLength)
+        return false;
+    name.remove_prefix(HiddenTemporaryPrefix.size());
+    return std::ranges::all_of(name, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+}
+
 std::string visibleTemporaryName(std::string_view name)
 {
     constexpr size_t LongestKeptName = 200;
@@ -257,17 +273,17 @@ std::error_code renameWithoutReplacing(const Location &from, const Location &to)
     return error && lacksRenameFlags(error) ? renameByClaimingName(from, to) : error;
 }
 
-std::error_code renameReplacingFile(const Location &from, const Location &to)
+Outcome renameReplacingFile(const Location &from, const Location &to)
 {
     const auto item = statusOf(from);
     if (!item)
-        return item.error();
+        return Outcome::of(item.error());
     const auto replaced = statusOf(to);
     if (!replaced || S_ISDIR(replaced->st_mode))
-        return renameWithoutReplacing(from, to);
+        return Outcome::of(renameWithoutReplacing(from, to));
     if (isSameItem(*item, *replaced))
-        return renameOntoSameFile(from, to);
-    return S_ISDIR(item->st_mode) ? renameFolderOntoFile(from, to) : renameItem(from, to);
+        return Outcome::of(renameOntoSameFile(from, to));
+    return S_ISDIR(item->st_mode) ? renameFolderOntoFile(from, to) : Outcome::of(renameItem(from, to));
 }
 
 std::error_code setModificationTime(const Location &item, timespec time)
@@ -308,11 +324,14 @@ Outcome removeItem(const Location &item)
         return Outcome::of(status.error());
     if (!S_ISDIR(status->st_mode))
         return Outcome::of(unlinkItem(item));
+    // A name of ours is hidden already, and a second one would be lost to whoever knows the first.
+    if (isHiddenTemporaryName(fileName(item.path)))
+        return Outcome::of(removeTree(item, true));
 
     const Location hidden = item.sibling(hiddenTemporaryName());
     if (const auto error = renameWithoutReplacing(item, hidden))
         return Outcome::of(error);
-    return {true, removeTree(hidden, true)};
+    return {true, removeTree(hidden, true), {}, {}};
 }
 
 std::error_code emptyFolder(const Location &folder)
@@ -320,9 +339,10 @@ std::error_code emptyFolder(const Location &folder)
     return removeEntries(folder, [](std::string_view) { return true; });
 }
 
-std::error_code removeTemporaryItems(const Location &folder)
+std::error_code removeTemporaryItems(const Location &folder, const std::function<bool(std::string_view)> &spared)
 {
-    return removeEntries(folder, [](std::string_view name) { return name.starts_with(HiddenTemporaryPrefix); });
+    return removeEntries(
+        folder, [&](std::string_view name) { return isHiddenTemporaryName(name) && !(spared && spared(name)); });
 }
 
 Expected<Fingerprint> fingerprintOf(const Location &item)

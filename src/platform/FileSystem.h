@@ -5,6 +5,8 @@
 
 #include <QByteArrayView>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -33,8 +35,10 @@ struct [[nodiscard]] Outcome
 {
     bool done = false;
     std::error_code error;
+    std::error_code attributeError;    ///< why a copy that was made lacks some of its source's extended attributes
+    std::error_code replacedFileError; ///< why the file that the item was to replace lives on under the item's old name
 
-    static Outcome of(std::error_code error) { return {!error, error}; }
+    static Outcome of(std::error_code error) { return {!error, error, {}, {}}; }
 };
 
 Expected<FileDescriptor> openItem(const Location &item, int flags, mode_t mode = 0);
@@ -49,13 +53,15 @@ Expected<std::vector<FolderEntry>> readFolder(const Location &folder);
 
 /// A name that nothing else will have, beginning with "." so that the item stays out of sight.
 std::string hiddenTemporaryName();
+/// True for a name that hiddenTemporaryName() could have made, and so for what a program that was killed left.
+bool isHiddenTemporaryName(std::string_view name);
 /// The same, but visible and ending like \a name, for an item that the user must be able to find after a crash.
 std::string visibleTemporaryName(std::string_view name);
 
 /// Renames an item. Fails with std::errc::file_exists, and changes nothing, when the new name is taken.
 [[nodiscard]] std::error_code renameWithoutReplacing(const Location &from, const Location &to);
 /// Renames an item, removing in the same step the file that has the new name. A folder is never replaced.
-[[nodiscard]] std::error_code renameReplacingFile(const Location &from, const Location &to);
+Outcome renameReplacingFile(const Location &from, const Location &to);
 
 [[nodiscard]] std::error_code setModificationTime(const Location &item, timespec time);
 [[nodiscard]] std::error_code writeAll(int descriptor, QByteArrayView bytes);
@@ -67,8 +73,9 @@ std::string visibleTemporaryName(std::string_view name);
 Outcome removeItem(const Location &item);
 /// Deletes what \a folder holds.
 [[nodiscard]] std::error_code emptyFolder(const Location &folder);
-/// Deletes the items in \a folder whose names come from hiddenTemporaryName(), and nothing else.
-[[nodiscard]] std::error_code removeTemporaryItems(const Location &folder);
+/// Deletes the items in \a folder whose names could come from hiddenTemporaryName(), except those \a spared picks.
+[[nodiscard]] std::error_code removeTemporaryItems(const Location &folder,
+                                                   const std::function<bool(std::string_view name)> &spared = {});
 
 /// A digest of the names, sizes and dates of an item and of all that it holds. It differs after any edit.
 using Fingerprint = size_t;

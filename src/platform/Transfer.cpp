@@ -76,21 +76,53 @@ std::error_code copyContent(int from, int to, off_t size)
     return end < size ? checked(::ftruncate(to, size)) : std::error_code();
 }
 
-/// Tags, comments and access lists go along where the target can hold them.
-void copyExtendedAttributes(int from, int to)
+/// Where the target cannot hold an attribute of the source, the copy is still a copy, as `cp -a` has it.
+bool isUnsupported(std::error_code error, std::string_view name)
 {
-    const auto fetch = [](auto read) {
-        std::string bytes(std::max<ssize_t>(read(nullptr, 0), 0), '\0');
-        if (!bytes.empty())
-            bytes.resize(std::max<ssize_t>(read(bytes.data(), bytes.size()), 0));
-        return bytes;
-    };
-    const std::string names = fetch([&](char *buffer, size_t size) { return ::flistxattr(from, buffer, size); });
-    for (const char *name = names.c_str(); name < names.c_str() + names.size(); name += std::strlen(name) + 1) {
-        const std::string value =
-            fetch([&](char *buffer, size_t size) { return ::fgetxattr(from, name, buffer, size); });
-        ::fsetxattr(to, name, value.data(), value.size(), 0);
+    // Only the superuser may set these; anyone else copies them as little as the system lets them.
+    const bool isGuarded = name.starts_with("trusted.") || name.starts_with("security.");
+    return error == std::errc::operation_not_supported || (isGuarded && error == std::errc::operation_not_permitted);
+}
+
+/// Reads a list or a value whose size is asked first. It may grow before it is read; then it is asked again.
+template <typename Read>
+Expected<std::string> readSized(Read read)
+{
+    constexpr int Tries = 4;
+    for (int tries = 0; tries < Tries; ++tries) {
+        const ssize_t size = read(nullptr, 0);
+        if (size <= 0)
+            return size == 0 ? std::string() : Expected<std::string>(lastError());
+        std::string bytes(size, '\0');
+        const ssize_t count = read(bytes.data(), bytes.size());
+        if (count >= 0) {
+            bytes.resize(count);
+            return bytes;
+        }
+        if (errno != ERANGE)
+            return lastError();
     }
+    return make_error_code(FileError::ChangedMeanwhile);
+}
+
+/// Tags, comments and access lists go along where the target can hold them. Returns why one did not; the others
+/// are copied all the same.
+std::error_code copyExtendedAttributes(int from, int to)
+{
+    const auto names = readSized([&](char *buffer, size_t size) { return ::flistxattr(from, buffer, size); });
+    if (!names)
+        return isUnsupported(names.error(), {}) ? std::error_code() : names.error();
+
+    std::error_code firstError;
+    for (const char *name = names->c_str(); name < names->c_str() + names->size(); name += std::strlen(name) + 1) {
+        const auto value = readSized([&](char *buffer, size_t size) { return ::fgetxattr(from, name, buffer, size); });
+        if (value.error() == std::errc::no_message_available)
+            continue; // It went after it was listed.
+        std::error_code error = value ? checked(::fsetxattr(to, name, value->data(), value->size(), 0)) : value.error();
+        if (error && !isUnsupported(error, name) && !firstError)
+            firstError = error;
+    }
+    return firstError;
 }
 
 /// Copies one item, and all that it holds, to a name that is still free.
@@ -107,6 +139,9 @@ public:
         m_target = to;
         return copyEntry(from, to, status);
     }
+
+    /// Why some extended attributes did not go along, for the first item that lacks some.
+    std::error_code attributeError() const { return m_attributeError; }
 
 private:
     using ItemKey = std::pair<dev_t, ino_t>;
@@ -135,7 +170,7 @@ private:
         return error;
     }
 
-    std::error_code copyFile(const Location &from, const Location &to) const
+    std::error_code copyFile(const Location &from, const Location &to)
     {
         const auto source = openItem(from, O_RDONLY | O_NOFOLLOW);
         if (!source)
@@ -213,14 +248,15 @@ private:
         return unlessUnsupported(setModificationTime(to, status.st_mtim));
     }
 
-    std::error_code finish(int source, FileDescriptor target, const ItemStatus &status) const
+    std::error_code finish(int source, FileDescriptor target, const ItemStatus &status)
     {
         // A program must not come to run with the rights of whoever copied it.
         const bool keptOwner = ::fchown(target.get(), status.st_uid, status.st_gid) == 0;
         const mode_t mode = status.st_mode & (keptOwner ? ALLPERMS : ACCESSPERMS | S_ISVTX);
         const timespec times[] = {status.st_atim, status.st_mtim};
 
-        copyExtendedAttributes(source, target.get());
+        if (const auto error = copyExtendedAttributes(source, target.get()); !m_attributeError)
+            m_attributeError = error;
         if (const auto error = unlessUnsupported(checked(::fchmod(target.get(), mode))))
             return error;
         if (const auto error = unlessUnsupported(checked(::futimens(target.get(), times))))
@@ -239,11 +275,12 @@ private:
     std::vector<ItemStatus> m_sourceFolders; ///< the folder being copied and those that hold it
     Path m_within;                           ///< the path of the entry being copied, below m_target
     std::map<ItemKey, Path> m_firstCopies;   ///< of files with several names, by the path below m_target
+    std::error_code m_attributeError;
 };
 
-std::error_code renameItem(const Location &from, const Location &to, const TransferOptions &options)
+Outcome renameItem(const Location &from, const Location &to, const TransferOptions &options)
 {
-    return options.replaceFile ? renameReplacingFile(from, to) : renameWithoutReplacing(from, to);
+    return options.replaceFile ? renameReplacingFile(from, to) : Outcome::of(renameWithoutReplacing(from, to));
 }
 
 std::error_code checkUnchanged(const Location &item, Fingerprint former)
@@ -252,8 +289,8 @@ std::error_code checkUnchanged(const Location &item, Fingerprint former)
     return print && *print != former ? FileError::ChangedMeanwhile : print.error();
 }
 
-Expected<Fingerprint> copyThroughStage(const Location &from, const Location &to, const TransferOptions &options,
-                                       Durability durability)
+Expected<Copied> copyThroughStage(const Location &from, const Location &to, const TransferOptions &options,
+                                  Durability durability)
 {
     const auto status = statusOf(from);
     if (!status)
@@ -266,7 +303,7 @@ Expected<Fingerprint> copyThroughStage(const Location &from, const Location &to,
         return holder.error();
     const auto print = fingerprintOf(from);
     if (!print)
-        return print;
+        return print.error();
 
     // A read-only folder can be renamed, but it cannot be moved out of the staging folder.
     const bool besideTarget =
@@ -275,14 +312,17 @@ Expected<Fingerprint> copyThroughStage(const Location &from, const Location &to,
                                          : Location{childPath(options.stagingFolder, hiddenTemporaryName())};
     auto discard = qScopeGuard([&] { std::ignore = removeItem(staged); });
 
-    if (const auto error = TreeCopier(durability).copy(from, staged, *status))
+    TreeCopier copier(durability);
+    if (const auto error = copier.copy(from, staged, *status))
         return error;
     if (const auto error = checkUnchanged(from, *print))
         return error;
-    if (const auto error = renameItem(staged, to, options))
-        return error;
+    // A file that was to be replaced and lives on takes the copy's hidden name, and goes with the staged copies. The
+    // user has agreed to part with it.
+    if (const Outcome renamed = renameItem(staged, to, options); !renamed.done)
+        return renamed.error;
     discard.dismiss();
-    return print;
+    return Copied{*print, copier.attributeError()};
 }
 
 Outcome moveByCopying(const Location &from, const Location &to, const TransferOptions &options)
@@ -292,30 +332,30 @@ Outcome moveByCopying(const Location &from, const Location &to, const TransferOp
         return Outcome::of(lastError());
 
     // The copy must be on disk before the source goes, or a power cut loses both.
-    const auto print = copyThroughStage(from, to, options, Durability::OnDisk);
-    if (!print)
-        return Outcome::of(print.error());
+    const auto copied = copyThroughStage(from, to, options, Durability::OnDisk);
+    if (!copied)
+        return Outcome::of(copied.error());
     std::error_code error = syncFolder(to.parent());
     if (!error)
-        error = checkUnchanged(from, *print);
+        error = checkUnchanged(from, copied->source);
 
     const Outcome removal = error ? Outcome::of(error) : removeItem(from);
     if (removal.done)
-        return removal;
+        return {true, removal.error, copied->attributeError, {}};
     // The copy is taken back only when it replaced nothing and the source is certain to be whole.
-    const bool takenBack = !options.replaceFile && !checkUnchanged(from, *print) && removeItem(to).done;
-    return {!takenBack, removal.error};
+    const bool takenBack = !options.replaceFile && !checkUnchanged(from, copied->source) && removeItem(to).done;
+    return {!takenBack, removal.error, takenBack ? std::error_code() : copied->attributeError, {}};
 }
 
 } // namespace
 
-Expected<Fingerprint> copyItem(const Location &from, const Location &to, const TransferOptions &options)
+Expected<Copied> copyItem(const Location &from, const Location &to, const TransferOptions &options)
 {
     return copyThroughStage(from, to, options, options.replaceFile ? Durability::OnDisk : Durability::Cached);
 }
 
 Outcome moveItem(const Location &from, const Location &to, const TransferOptions &options)
 {
-    const std::error_code error = renameItem(from, to, options);
-    return error && error == std::errc::cross_device_link ? moveByCopying(from, to, options) : Outcome::of(error);
+    const Outcome renamed = renameItem(from, to, options);
+    return renamed.error == std::errc::cross_device_link ? moveByCopying(from, to, options) : renamed;
 }

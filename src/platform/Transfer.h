@@ -11,9 +11,15 @@ struct TransferOptions
     Path stagingFolder;       ///< where a copy is built, on the target's file system; if empty, beside the target
 };
 
-/// Copies an item with its permissions and dates: a folder whole, a link as a link, a pipe as a pipe.
-/// Returns the fingerprint of the source as it was copied.
-Expected<Fingerprint> copyItem(const Location &from, const Location &to, const TransferOptions &options);
+struct Copied
+{
+    Fingerprint source = 0;         ///< of the source as it was copied
+    std::error_code attributeError; ///< why some of the source's extended attributes did not go along
+};
+
+/// Copies an item with its permissions, dates and extended attributes: a folder whole, a link as a link, a pipe as a
+/// pipe.
+Expected<Copied> copyItem(const Location &from, const Location &to, const TransferOptions &options);
 
 /// Moves an item by one rename or, across file systems, by a copy. It is done once the item has its new name;
 /// the error then tells that the source, or some of it, could not be removed.

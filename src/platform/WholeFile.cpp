@@ -78,7 +78,7 @@ std::error_code writeWholeFile(const Path &path, QByteArrayView content)
     const Location staged = file.sibling(hiddenTemporaryName());
     std::error_code error = writeNewFile(staged, content, former);
     if (!error)
-        error = renameReplacingFile(staged, file);
+        error = renameReplacingFile(staged, file).error;
     if (error)
         std::ignore = removeItem(staged);
     return error;

@@ -30,10 +30,12 @@ std::error_code PresetFolder::prepare() const
 {
     // Whatever has the folder's name is the user's, and stays as it is.
     if (const auto status = statusOf({m_path})) {
-        if (isFolder(m_path))
-            return {};
-        return S_ISLNK(status->st_mode) && !pathExists(m_path) ? SettingsError::LinkToNothing
-                                                               : SettingsError::NotAFolder;
+        if (!isFolder(m_path))
+            return S_ISLNK(status->st_mode) && !pathExists(m_path) ? SettingsError::LinkToNothing
+                                                                   : SettingsError::NotAFolder;
+        // A preset that was being saved when the program was killed left its hidden stand-in.
+        std::ignore = removeTemporaryItems({m_path});
+        return {};
     }
     std::error_code error;
     std::filesystem::create_directories(workFolder(), error);

@@ -24,8 +24,11 @@ StatusFile::StatusFile(const Path &preferencesFolder)
 
 std::error_code StatusFile::prepare() const
 {
-    if (statusOf({m_path}))
+    if (statusOf({m_path})) {
+        // The same for a status file that was being written. The folder is shared, but these names are ours alone.
+        std::ignore = removeTemporaryItems({parentPath(m_path)});
         return {};
+    }
     std::error_code error;
     std::filesystem::create_directories(parentPath(m_path), error);
     return error ? error : FirstStatus({});

@@ -19,12 +19,7 @@ public:
     /// Returns the text of each row.
     QStringList run(const Sandbox &folder, const QByteArrayList &items, const RenameSettings &settings)
     {
-        DropBuffer dropped;
-        for (const QByteArray &item : items)
-            dropped.push_back(folder.path(item));
-        WorkingFileList list;
-        DragDropFiles(list, dropped);
-        return run(std::move(list), settings);
+        return run(listOf(folder, items), settings);
     }
 
     /// The same for a list that the test has filled.
@@ -44,6 +39,18 @@ public:
     {
         UndoJob(journal, m_progress).run();
         return collect();
+    }
+
+    /// The items as the intake lists them, in the order of the rows.
+    static WorkingFileList listOf(const Sandbox &folder, const QByteArrayList &items)
+    {
+        DropBuffer dropped;
+        for (const QByteArray &item : items)
+            dropped.push_back(folder.path(item));
+        WorkingFileList list;
+        DragDropFiles(list, dropped);
+        sortByName(list);
+        return list;
     }
 
 private:

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include <sys/mount.h>
+#include <sys/xattr.h>
 
 namespace {
 
@@ -198,6 +199,41 @@ private slots:
         QCOMPARE(job.journal.rowsReached, 3);
     }
 
+    void replacedFileThatStaysIsToldWhereItIs()
+    {
+        const Sandbox folder;
+        folder.add(filesNamed({"c/", "x"}));
+        Faults faults;
+        // The folder takes the file's place, and neither deleting the file nor giving it back its name succeeds.
+        faults.before = [failed = false](auto call, auto path) mutable {
+            if (call == "unlinkat" && path == "c")
+                return failed = true, EPERM;
+            return call == "renameat2" && failed ? EIO : 0;
+        };
+        JobRun job;
+        job.answers = {ReplaceAnswer::Replace};
+        QCOMPARE(job.run(folder, {"c"}, withNames({"x"})),
+                 {"Replaced file kept under the old name (no permission): x"});
+        faults.before = {};
+        const Tree after = {{"x/", ""}, {"c", "x"}};
+        QCOMPARE(folder.tree(), after);
+        QCOMPARE(job.undo(), {"Not undone: the name is taken"});
+        QCOMPARE(folder.tree(), after);
+    }
+
+    void itemLeftUnderBothNamesIsNotCalledUnrenamed()
+    {
+        const Sandbox folder;
+        folder.add(filesNamed({"a"}));
+        Faults faults;
+        faults.lacksRenameFlags = true;
+        // The new name is claimed with a second link, and then neither name lets go.
+        faults.before = [](auto call, auto) { return call == "unlinkat" ? EPERM : 0; };
+        QCOMPARE(JobRun().run(folder, {"a"}, withNames({"b"})),
+                 {"Not renamed: it has the new name as well as the old one"});
+        QCOMPARE(folder.tree(), Tree({{"a", "a"}, {"b", "a"}}));
+    }
+
     void nameThatAppearsAtTheLastMomentSurvives()
     {
         for (int fileSystem = 0; fileSystem < 3; ++fileSystem) {
@@ -287,8 +323,9 @@ private slots:
         QVERIFY(!setModificationTime({from.path("b")}, {2000, 0}));
 
         JobRun job;
-        job.config.add(
-            {{".TempFolder/.tobrindel-left/over", "x"}, {".TempFolder/.tobrindel-link", "-> " + from.text().toUtf8()}});
+        // What a job that was killed left there.
+        job.config.add({{".TempFolder/.tobrindel-000000000left/over", "x"},
+                        {".TempFolder/.tobrindel-000000000link", "-> " + from.text().toUtf8()}});
         QCOMPARE(job.run(from, {"a\xff.jpg", "b", "c"},
                          factorySettings(copies ? copyingTo(to.text()) : movingTo(to.text()))),
                  QStringList({"01.jpg", "02", "03"}));
@@ -327,11 +364,39 @@ private slots:
     void itemsThatTheUserKeepsInTheWorkFolderStay()
     {
         JobRun job;
-        job.config.add({{".TempFolder/photo", "only copy"}, {".TempFolder/.tobrindel-spare", "spare"}});
-        QCOMPARE(job.run(job.config, {".TempFolder/photo"}, withNames({"renamed"})), {"renamed"});
-        QCOMPARE(job.config.tree(), Tree({{".TempFolder/", ""}, {".TempFolder/renamed", "only copy"}}));
+        const QByteArray kept = ".tobrindel-000000000kept"; // named as a job would name it, but listed
+        const Tree users = {{".TempFolder/.tobrindel-spare", "spare"},
+                            {".TempFolder/.tobrindel-photos/p", "photo"},
+                            {".TempFolder/taken.tobrindel-x", "taken"}};
+        job.config.add(users);
+        job.config.add({{".TempFolder/photo", "only copy"},
+                        {".TempFolder/.tobrindel-x", "listed"},
+                        {".TempFolder/" + kept + "/inner", "listed too"},
+                        {".TempFolder/.tobrindel-000000000left/over", "left over"}});
+        QCOMPARE(job.run(job.config,
+                         {".TempFolder/" + kept + "/inner", ".TempFolder/.tobrindel-x", ".TempFolder/photo"},
+                         withNames({"taken", "inner", "renamed"})),
+                 QStringList({"Not renamed: skipped", "inner", "renamed"}));
+        Tree expected = users;
+        expected.insert({{".TempFolder/", ""},
+                         {".TempFolder/.tobrindel-photos/", ""},
+                         {".TempFolder/renamed", "only copy"},
+                         {".TempFolder/.tobrindel-x", "listed"},
+                         {".TempFolder/" + kept + "/", ""},
+                         {".TempFolder/" + kept + "/inner", "listed too"}});
+        QCOMPARE(job.config.tree(), expected);
         QVERIFY(allUndone(job.undo()));
         QCOMPARE(job.config.read(".TempFolder/photo"), "only copy");
+
+        // A copy goes through the work folder, and takes nothing of the user's away with it. Unlisted now, the item
+        // of the form that jobs make counts as left over.
+        const Sandbox folder;
+        folder.add(filesNamed({"a"}));
+        QCOMPARE(job.run(folder, {"a"}, factorySettings(copyingTo(job.config.text()))), {"01"});
+        expected.removeIf(
+            [&](auto entry) { return entry.key() == ".TempFolder/renamed" || entry.key().contains(kept); });
+        expected.insert({{".TempFolder/photo", "only copy"}, {"01", "a"}});
+        QCOMPARE(job.config.tree(), expected);
     }
 
     void folderListedWithWhatItHoldsLosesNothing_data()
@@ -509,6 +574,42 @@ private slots:
         QCOMPARE(JobRun().run(from, {"folder"}, factorySettings(copyingTo(to.text()))),
                  {"Not renamed: it changed while it was copied"});
         QCOMPARE(to.tree(), Tree());
+    }
+
+    void extendedAttributesGoAlongOrTheRowSaysSo_data()
+    {
+        QTest::addColumn<QByteArray>("call");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QByteArray>("tag");
+        QTest::newRow("grows while it is read") << QByteArray("fgetxattr") << ERANGE << "01" << QByteArray("blue");
+        QTest::newRow("not held by the target") << QByteArray("fsetxattr") << EOPNOTSUPP << "01" << QByteArray();
+        QTest::newRow("not written") << QByteArray("fsetxattr") << EIO
+                                     << "Attributes not all copied (input/output error): 01" << QByteArray();
+    }
+
+    void extendedAttributesGoAlongOrTheRowSaysSo()
+    {
+        QFETCH(QByteArray, call);
+        QFETCH(int, error);
+        QFETCH(QString, row);
+        QFETCH(QByteArray, tag);
+        const Sandbox from;
+        const Sandbox to;
+        from.add(filesNamed({"a"}));
+        QCOMPARE(::setxattr(from.path("a").c_str(), "user.tag", "blue", 4, 0), 0);
+        Faults faults;
+        // Only once, as when an attribute grows between the question for its size and the reading.
+        faults.beforeAny = [&, calls = 0](auto made, auto) mutable {
+            return made == call.data() && ++calls == (call == "fgetxattr" ? 2 : 1) ? error : 0;
+        };
+        QCOMPARE(JobRun().run(from, {"a"}, factorySettings(copyingTo(to.text()))), {row});
+        faults.beforeAny = {};
+        QCOMPARE(to.read("01"), "a");
+        std::array<char, 16> value = {};
+        const ssize_t size = ::getxattr(to.path("01").c_str(), "user.tag", value.data(), value.size());
+        QCOMPARE(QByteArray(value.data(), std::max<ssize_t>(size, 0)), tag);
+        QCOMPARE(size < 0, tag.isEmpty());
     }
 
     void undoNeverDestroysAnything()

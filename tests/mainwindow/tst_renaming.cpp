@@ -1,8 +1,11 @@
+#include "platform/Random.h"
 #include "platform/ui/Sheet.h"
 #include "support/AppFixture.h"
 #include "support/Faults.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QScopeGuard>
 #include <QSemaphore>
 
 namespace {
@@ -64,6 +67,31 @@ private slots:
         QCOMPARE(f.storedPreset(DefaultSet).NameNrLast, 5);
         QVERIFY(!f.find("UndoButton")->isEnabled() && !f.find<QAction>("EditUndo")->isEnabled());
         QCOMPARE(f.messages, QStringList());
+    }
+
+    void unexpectedErrorCutsTheJobShortWithAMessage()
+    {
+        AppFixture f;
+        f.start(Changes{{"RenameMenuIDX", "5"}, {"RandomRangeU_", "1"}, {"RandomRangeO_", "1"}});
+        f.dropNew({"a", "b"});
+        // The job's second draw fails; the window draws for its example too.
+        setRandomSource([draws = 0](int low, int) mutable {
+            if (QThread::currentThread() != qApp->thread() && ++draws > 1)
+                throw std::bad_alloc();
+            return low;
+        });
+        const auto restore = qScopeGuard([] { setRandomSource({}); });
+        f.runToEnd("RenameButton");
+        QCOMPARE(f.messages, {"The work was cut short by an unexpected error: std::bad_alloc"});
+        QCOMPARE(f.column("FileListeBox", 2), QStringList({"", ""}));
+        QCOMPARE(f.files.tree(), filesNamed({"a", "b"}));
+
+        // The window goes on as before.
+        setRandomSource([](int low, int) { return low; });
+        f.dropNew({"a", "b"});
+        f.runToEnd("RenameButton");
+        QCOMPARE(f.column("FileListeBox", 2), QStringList({"1a", "1b"}));
+        QCOMPARE(f.messages.size(), 1);
     }
 
     void undoGoesByTheJobAndNotByThePresetNowLoaded()

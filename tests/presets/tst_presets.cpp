@@ -9,6 +9,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <csignal>
+
+#include <sys/wait.h>
+
 namespace {
 
 QByteArray plist(const QByteArray &children)
@@ -53,6 +57,38 @@ private slots:
         QVERIFY(!folder.remove(DefaultSet));
         QVERIFY(!folder.prepare());
         QCOMPARE(folder.GetPresetList(), QStringList());
+    }
+
+    void writeThatWasKilledLeavesNothingAfterTheNextStart()
+    {
+        const Sandbox config;
+        const PresetFolder folder(config.path());
+        const StatusFile status(config.path());
+        QVERIFY(!status.prepare());
+        QVERIFY(!folder.prepare());
+        config.add({{".tobrindel-notes", "mine"}, {"com.Tobrindel.Presets/.tobrindel-notes", "mine"}});
+        const Tree before = config.tree();
+
+        const std::function<std::error_code()> writes[] = {[&] { return folder.FirstSet(); },
+                                                           [&] { return status.FirstStatus({}); }};
+        for (const auto &write : writes) {
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                Faults faults;
+                faults.before = [](auto call, auto) { return call == "fsync" ? ::raise(SIGKILL) : 0; };
+                std::ignore = write();
+                ::_exit(0);
+            }
+            int result = 0;
+            QCOMPARE(::waitpid(child, &result, 0), child);
+            QCOMPARE(WTERMSIG(result), SIGKILL);
+        }
+        QCOMPARE(config.tree().size(), before.size() + 2);
+
+        QVERIFY(!status.prepare());
+        QVERIFY(!folder.prepare());
+        QCOMPARE(config.tree(), before);
     }
 
     void failedFirstStartIsMadeAgainNextTime()

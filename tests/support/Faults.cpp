@@ -5,24 +5,57 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
+
+#include <dirent.h>
+#include <sys/xattr.h>
 
 namespace {
 
 std::atomic<Faults *> active = nullptr;
+
+/// Set while a hook runs, or while the seam does its own work, so that the calls made meanwhile go straight through.
+thread_local bool busy = false;
+
+class BusyScope
+{
+public:
+    BusyScope()
+        : m_was(std::exchange(busy, true))
+    {
+    }
+    ~BusyScope() { busy = m_was; }
+    Q_DISABLE_COPY_MOVE(BusyScope)
+
+private:
+    bool m_was;
+};
 
 bool has(bool Faults::*trait)
 {
     return active && active.load()->*trait;
 }
 
-bool fails(std::string_view call, std::string_view path = {})
+enum Effect { Looks, Changes };
+
+bool fails(std::string_view call, std::string_view path, Effect effect)
 {
     const Faults *faults = active;
-    const int error = faults && faults->before ? faults->before(call, path) : 0;
+    if (!faults || busy)
+        return false;
+    const BusyScope scope;
+    int error = faults->beforeAny ? faults->beforeAny(call, path) : 0;
+    if (!error && effect == Changes && faults->before)
+        error = faults->before(call, path);
     if (error)
         errno = error;
     return error != 0;
+}
+
+bool fails(std::string_view call, Effect effect)
+{
+    return fails(call, {}, effect);
 }
 
 int failWith(int error)
@@ -34,13 +67,14 @@ int failWith(int error)
 /// The entry that a file system which ignores case would take \a path for.
 Path spelledAsStored(int base, const char *path)
 {
+    if (!has(&Faults::ignoresCase) || busy)
+        return path;
+    const BusyScope scope;
     const Location item = {path, base};
-    if (has(&Faults::ignoresCase)) {
-        if (const auto entries = readFolder(item.parent())) {
-            for (const FolderEntry &entry : *entries) {
-                if (foldedName(entry.name) == foldedName(fileName(path)))
-                    return item.sibling(entry.name).path;
-            }
+    if (const auto entries = readFolder(item.parent())) {
+        for (const FolderEntry &entry : *entries) {
+            if (foldedName(entry.name) == foldedName(fileName(path)))
+                return item.sibling(entry.name).path;
         }
     }
     return path;
@@ -60,28 +94,57 @@ Faults::~Faults()
 
 void Faults::fail(std::string_view call, int error)
 {
-    before = [=](std::string_view made, std::string_view) { return made == call ? error : 0; };
+    beforeAny = [=](std::string_view made, std::string_view) { return made == call ? error : 0; };
 }
 
+// Each wrapper is named after the call it stands for, and hands its arguments on unchanged.
 extern "C" {
 
 decltype(renameat2) __real_renameat2;
 decltype(linkat) __real_linkat;
 decltype(unlinkat) __real_unlinkat;
-decltype(fstatat) __real_fstatat;
 decltype(fsync) __real_fsync;
 decltype(copy_file_range) __real_copy_file_range;
 decltype(write) __real_write;
 decltype(utimensat) __real_utimensat;
+decltype(openat) __real_openat;
+decltype(mkdirat) __real_mkdirat;
+decltype(mkdir) __real_mkdir;
+decltype(fchmod) __real_fchmod;
+decltype(fchmodat) __real_fchmodat;
+decltype(fchown) __real_fchown;
+decltype(fchownat) __real_fchownat;
+decltype(futimens) __real_futimens;
+decltype(symlinkat) __real_symlinkat;
+decltype(mknodat) __real_mknodat;
+decltype(fsetxattr) __real_fsetxattr;
+
+decltype(fstatat) __real_fstatat;
+decltype(fstat) __real_fstat;
+decltype(stat) __real_stat;
+decltype(lstat) __real_lstat;
+decltype(statx) __real_statx;
+decltype(faccessat) __real_faccessat;
+decltype(access) __real_access;
+decltype(readlinkat) __real_readlinkat;
+decltype(flistxattr) __real_flistxattr;
+decltype(fgetxattr) __real_fgetxattr;
+decltype(read) __real_read;
+decltype(fdopendir) __real_fdopendir;
+decltype(readdir) __real_readdir;
+decltype(closedir) __real_closedir;
+decltype(close) __real_close;
 decltype(lseek) __real_lseek;
 
 int __wrap_renameat2(int fromBase, const char *from, int toBase, const char *to, unsigned flags)
 {
-    if (fails("renameat2", to))
+    if (fails("renameat2", to, Changes))
         return -1;
-    if (flags != 0 && has(&Faults::lacksRenameFlags))
+    if (flags != 0 && has(&Faults::lacksRenameFlags)) {
+        const BusyScope scope;
         return failWith(isSameFileSystem(Location{from, fromBase}.parent(), Location{to, toBase}.parent()) ? EINVAL
                                                                                                            : EXDEV);
+    }
     return __real_renameat2(fromBase, spelledAsStored(fromBase, from).c_str(), toBase,
                             spelledAsStored(toBase, to).c_str(), flags);
 }
@@ -90,41 +153,178 @@ int __wrap_linkat(int fromBase, const char *from, int toBase, const char *to, in
 {
     if (has(&Faults::lacksHardLinks))
         return failWith(EPERM);
-    return fails("linkat", to) ? -1 : __real_linkat(fromBase, from, toBase, to, flags);
+    return fails("linkat", to, Changes) ? -1 : __real_linkat(fromBase, from, toBase, to, flags);
 }
 
 int __wrap_unlinkat(int base, const char *path, int flags)
 {
-    return fails("unlinkat", path) ? -1 : __real_unlinkat(base, path, flags);
-}
-
-int __wrap_fstatat(int base, const char *path, struct stat *status, int flags)
-{
-    return __real_fstatat(base, spelledAsStored(base, path).c_str(), status, flags);
+    return fails("unlinkat", path, Changes) ? -1 : __real_unlinkat(base, path, flags);
 }
 
 int __wrap_fsync(int file)
 {
-    return fails("fsync") ? -1 : __real_fsync(file);
+    return fails("fsync", Changes) ? -1 : __real_fsync(file);
 }
 
 ssize_t __wrap_copy_file_range(int from, off64_t *fromOffset, int to, off64_t *toOffset, size_t size, unsigned flags)
 {
-    return fails("write") ? -1 : __real_copy_file_range(from, fromOffset, to, toOffset, size, flags);
+    return fails("write", Changes) ? -1 : __real_copy_file_range(from, fromOffset, to, toOffset, size, flags);
 }
 
 ssize_t __wrap_write(int file, const void *bytes, size_t size)
 {
-    return fails("write") ? -1 : __real_write(file, bytes, size);
+    return fails("write", Changes) ? -1 : __real_write(file, bytes, size);
 }
 
 int __wrap_utimensat(int base, const char *path, const timespec times[2], int flags)
 {
-    return fails("utimensat", path) ? -1 : __real_utimensat(base, path, times, flags);
+    return fails("utimensat", path, Changes) ? -1 : __real_utimensat(base, path, times, flags);
+}
+
+int __wrap_openat(int base, const char *path, int flags, ...)
+{
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    return fails("openat", path, flags & O_CREAT ? Changes : Looks) ? -1 : __real_openat(base, path, flags, mode);
+}
+
+int __wrap_mkdirat(int base, const char *path, mode_t mode)
+{
+    return fails("mkdirat", path, Changes) ? -1 : __real_mkdirat(base, path, mode);
+}
+
+int __wrap_mkdir(const char *path, mode_t mode)
+{
+    return fails("mkdir", path, Changes) ? -1 : __real_mkdir(path, mode);
+}
+
+int __wrap_fchmod(int file, mode_t mode)
+{
+    return fails("fchmod", Changes) ? -1 : __real_fchmod(file, mode);
+}
+
+int __wrap_fchmodat(int base, const char *path, mode_t mode, int flags)
+{
+    return fails("fchmodat", path, Changes) ? -1 : __real_fchmodat(base, path, mode, flags);
+}
+
+int __wrap_fchown(int file, uid_t owner, gid_t group)
+{
+    return fails("fchown", Changes) ? -1 : __real_fchown(file, owner, group);
+}
+
+int __wrap_fchownat(int base, const char *path, uid_t owner, gid_t group, int flags)
+{
+    return fails("fchownat", path, Changes) ? -1 : __real_fchownat(base, path, owner, group, flags);
+}
+
+int __wrap_futimens(int file, const timespec times[2])
+{
+    return fails("futimens", Changes) ? -1 : __real_futimens(file, times);
+}
+
+int __wrap_symlinkat(const char *target, int base, const char *path)
+{
+    return fails("symlinkat", path, Changes) ? -1 : __real_symlinkat(target, base, path);
+}
+
+int __wrap_mknodat(int base, const char *path, mode_t mode, dev_t device)
+{
+    return fails("mknodat", path, Changes) ? -1 : __real_mknodat(base, path, mode, device);
+}
+
+// The attribute calls give the attribute's name in the place of a path.
+int __wrap_fsetxattr(int file, const char *name, const void *value, size_t size, int flags)
+{
+    return fails("fsetxattr", name, Changes) ? -1 : __real_fsetxattr(file, name, value, size, flags);
+}
+
+int __wrap_fstatat(int base, const char *path, struct stat *status, int flags)
+{
+    return fails("fstatat", path, Looks) ? -1
+                                         : __real_fstatat(base, spelledAsStored(base, path).c_str(), status, flags);
+}
+
+int __wrap_fstat(int file, struct stat *status)
+{
+    return fails("fstat", Looks) ? -1 : __real_fstat(file, status);
+}
+
+int __wrap_stat(const char *path, struct stat *status)
+{
+    return fails("stat", path, Looks) ? -1 : __real_stat(path, status);
+}
+
+int __wrap_lstat(const char *path, struct stat *status)
+{
+    return fails("lstat", path, Looks) ? -1 : __real_lstat(path, status);
+}
+
+int __wrap_statx(int base, const char *path, int flags, unsigned mask, struct statx *status)
+{
+    return fails("statx", path, Looks) ? -1 : __real_statx(base, path, flags, mask, status);
+}
+
+int __wrap_faccessat(int base, const char *path, int mode, int flags)
+{
+    return fails("faccessat", path, Looks) ? -1 : __real_faccessat(base, path, mode, flags);
+}
+
+int __wrap_access(const char *path, int mode)
+{
+    return fails("access", path, Looks) ? -1 : __real_access(path, mode);
+}
+
+ssize_t __wrap_readlinkat(int base, const char *path, char *buffer, size_t size)
+{
+    return fails("readlinkat", path, Looks) ? -1 : __real_readlinkat(base, path, buffer, size);
+}
+
+ssize_t __wrap_flistxattr(int file, char *names, size_t size)
+{
+    return fails("flistxattr", Looks) ? -1 : __real_flistxattr(file, names, size);
+}
+
+ssize_t __wrap_fgetxattr(int file, const char *name, void *value, size_t size)
+{
+    return fails("fgetxattr", name, Looks) ? -1 : __real_fgetxattr(file, name, value, size);
+}
+
+ssize_t __wrap_read(int file, void *bytes, size_t size)
+{
+    return fails("read", Looks) ? -1 : __real_read(file, bytes, size);
+}
+
+DIR *__wrap_fdopendir(int folder)
+{
+    return fails("fdopendir", Looks) ? nullptr : __real_fdopendir(folder);
+}
+
+dirent *__wrap_readdir(DIR *stream)
+{
+    return fails("readdir", Looks) ? nullptr : __real_readdir(stream);
+}
+
+// Whatever close() reports, the descriptor is closed.
+int __wrap_closedir(DIR *stream)
+{
+    const int result = __real_closedir(stream);
+    return fails("closedir", Looks) ? -1 : result;
+}
+
+int __wrap_close(int file)
+{
+    const int result = __real_close(file);
+    return fails("close", Looks) ? -1 : result;
 }
 
 off_t __wrap_lseek(int file, off_t offset, int whence)
 {
-    return fails("lseek") ? -1 : __real_lseek(file, offset, whence);
+    return fails("lseek", Looks) ? -1 : __real_lseek(file, offset, whence);
 }
 }

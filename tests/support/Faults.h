@@ -6,11 +6,17 @@
 #include <string_view>
 
 /// While it lives, the program's system calls fail, or behave as on another kind of file system.
+///
+/// Each hook is given the call's name and its last path, if it has one, and returns the errno to fail it with, or 0.
+/// A call that a hook makes itself, or that the seam makes on its own account, is never led through a hook.
 struct Faults
 {
-    /// Runs before each call that changes something, and returns the errno to fail it with, or 0.
-    /// \a path is the call's last path, if it has one.
-    std::function<int(std::string_view call, std::string_view path)> before;
+    using Hook = std::function<int(std::string_view call, std::string_view path)>;
+
+    /// Runs before each call that changes something.
+    Hook before;
+    /// Runs before every call, those that only look or read included, and before \a before.
+    Hook beforeAny;
 
     bool lacksRenameFlags = false;
     bool lacksHardLinks = false;
