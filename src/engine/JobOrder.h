@@ -18,7 +18,7 @@ struct JobOrder
 
     WorkingFileList list;
     RenameSettings settings;
-    Path workFolder; ///< where copies are built; cleared of what they leave after every job
+    Path workFolder; ///< where each job builds its copies, in a folder of its own that it deletes at its end
     RenameMode mode;
     Handling handling = InPlace;
     FolderId defaultFolder = 0;
