@@ -25,6 +25,12 @@ Changes handledBy(const QString &handling, const Sandbox &target)
     return {{handling, "True"}, {"DefaultTargetFolder", target.text()}};
 }
 
+/// What a job leaves of its work folder: nothing in it, and no folder at all for a job in place.
+Tree workFolderAfter(const QString &handling)
+{
+    return handling.isEmpty() ? Tree() : filesNamed({".TempFolder/"});
+}
+
 } // namespace
 
 class TestAccess : public QObject
@@ -67,7 +73,7 @@ private slots:
             QCOMPARE(from.tree(), before);
         else if (handling == "UseMoveFile")
             QCOMPARE(from.tree(), Tree());
-        QCOMPARE(job.config.tree(), filesNamed({".TempFolder/"}));
+        QCOMPARE(job.config.tree(), workFolderAfter(handling));
 
         QCOMPARE(job.undo(), QStringList({""}));
         QCOMPARE(from.tree(), before);
@@ -143,7 +149,7 @@ private slots:
                  QStringList({NoPermission, NoPermission}));
         QCOMPARE(from.tree(), before);
         QCOMPARE(to.tree(), Tree());
-        QCOMPARE(job.config.tree(), filesNamed({".TempFolder/"}));
+        QCOMPARE(job.config.tree(), workFolderAfter(handling));
     }
 };
 
