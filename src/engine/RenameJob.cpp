@@ -100,6 +100,11 @@ void RenameJob::sweepWorkFolder()
     const auto folder = itemPath(m_order.workFolder);
     if (!folder)
         return;
+    // Mostly there is nothing to sweep, and then a long list need not be gone through.
+    const auto entries = readFolder({*folder});
+    if (!entries
+        || std::ranges::none_of(*entries, [](const FolderEntry &entry) { return isHiddenTemporaryName(entry.name); }))
+        return;
     std::set<std::string, std::less<>> listed;
     for (const ListedItem &item : m_order.list.items) {
         const Path path = m_order.list.folders.path(item.place);
