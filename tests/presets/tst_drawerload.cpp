@@ -1,20 +1,8 @@
 #include "preferences/PrefWin.h"
+#include "presets/DrawerSteps.h"
 #include "support/AppFixture.h"
 
 namespace {
-
-void openDrawer(const AppFixture &f)
-{
-    f.click("PrefButton");
-    f.click("PresetWinButton");
-}
-
-void saveAs(const AppFixture &f, const QString &name)
-{
-    f.click("ButtSave");
-    f.type("AddEditFeld", name);
-    f.press(Qt::Key_Return);
-}
 
 // The drawer's rows in the tests of its highlight, each preset with its own prefix. The first can not be read.
 const QStringList Presets = {"Abandoned", "Apple", "Berry", "Cherry"};

@@ -1,24 +1,8 @@
 #include "preferences/PrefWin.h"
+#include "presets/DrawerSteps.h"
 #include "presets/PresetKeyTable.h"
 #include "support/AppFixture.h"
 #include "support/Faults.h"
-
-namespace {
-
-void openDrawer(const AppFixture &f)
-{
-    f.click("PrefButton");
-    f.click("PresetWinButton");
-}
-
-void saveAs(const AppFixture &f, const QString &name)
-{
-    f.click("ButtSave");
-    f.type("AddEditFeld", name);
-    f.press(Qt::Key_Return);
-}
-
-} // namespace
 
 class TestPresetManager : public QObject
 {
