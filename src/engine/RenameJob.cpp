@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -19,6 +20,22 @@ qint64 randomTries(const RenameSettings &settings)
 {
     const qint64 span = qint64(leadingInt(settings.RandomRangeO)) - leadingInt(settings.RandomRangeU);
     return span == 0 ? 1 : span * 3;
+}
+
+using NameSet = std::set<std::string, std::less<>>;
+
+/// The names of the entries of \a folder that are listed, or that hold a listed item.
+NameSet namesListedIn(const WorkingFileList &list, const Path &folder)
+{
+    NameSet names;
+    for (const ListedItem &item : list.items) {
+        const Path path = list.folders.path(item.place);
+        if (isWithin(path, folder) && path != folder) {
+            const std::string_view below = std::string_view(path).substr(folder.size() + 1);
+            names.emplace(below.substr(0, below.find('/')));
+        }
+    }
+    return names;
 }
 
 } // namespace
@@ -100,20 +117,14 @@ void RenameJob::sweepWorkFolder()
     const auto folder = itemPath(m_order.workFolder);
     if (!folder)
         return;
-    // Mostly there is nothing to sweep, and then a long list need not be gone through.
-    const auto entries = readFolder({*folder});
-    if (!entries
-        || std::ranges::none_of(*entries, [](const FolderEntry &entry) { return isHiddenTemporaryName(entry.name); }))
-        return;
-    std::set<std::string, std::less<>> listed;
-    for (const ListedItem &item : m_order.list.items) {
-        const Path path = m_order.list.folders.path(item.place);
-        if (isWithin(path, *folder) && path != *folder) {
-            const std::string_view below = std::string_view(path).substr(folder->size() + 1);
-            listed.emplace(below.substr(0, below.find('/')));
-        }
-    }
-    std::ignore = removeTemporaryItems({*folder}, [&](std::string_view name) { return listed.contains(name); });
+    // The listed names there are gathered only once a left-over is found: mostly there is none, and the list is long.
+    std::optional<NameSet> listed;
+    const auto isListed = [&](std::string_view name) {
+        if (!listed)
+            listed = namesListedIn(m_order.list, *folder);
+        return listed->contains(name);
+    };
+    std::ignore = removeTemporaryItems({*folder}, isListed);
 }
 
 /// Handles \a firstRow, and before it every row whose item is in its way.
