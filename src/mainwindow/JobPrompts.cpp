@@ -1,5 +1,7 @@
 #include "mainwindow/JobPrompts.h"
 
+#include "platform/Errors.h"
+#include "platform/Text.h"
 #include "platform/ui/Prompts.h"
 
 namespace {
@@ -48,6 +50,14 @@ std::optional<Path> JobPrompts::askForTargetFolder(const Path &workFolder)
         showMessage(m_window, "This folder can not be the Default Folder.\n\nPlease choose another one.");
     }
     return {};
+}
+
+void JobPrompts::reportUnmadeOrder(const RenameSettings &settings, std::error_code reason)
+{
+    QString text = "The job could not be started.\n\n";
+    if (settings.UseCopyFile || settings.UseMoveFile)
+        text += "Default Folder: " + printable(settings.DefaultTargetFolder) + '\n';
+    showMessage(m_window, text + "Reason: " + reasonText(reason) + '.');
 }
 
 bool JobPrompts::askToContinue()

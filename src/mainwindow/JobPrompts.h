@@ -14,6 +14,8 @@ public:
     bool checkSettings(const RenameSettings &settings, bool presetIsLoaded, int itemCount);
     /// A folder to use in place of a missing default folder; none if the user cancels.
     std::optional<Path> askForTargetFolder(const Path &workFolder);
+    /// Says why no job could be ordered with \a settings.
+    void reportUnmadeOrder(const RenameSettings &settings, std::error_code reason);
 
     bool askToContinue() override;
     ReplaceAnswer askToReplace(const QString &name) override;

@@ -282,12 +282,16 @@ void MainWin::RenameButton_Action()
 
     // The list was checked as it is now, so it must not change while the folder chooser is open.
     m_activity = Renaming;
-    // Only a default folder that is a path gets past the check, so an order fails to start only as a cancelled
-    // choice of folder does.
-    if (ensureTargetFolder() && startJob())
+    const bool hasTarget = ensureTargetFolder();
+    if (hasTarget && startJob())
         return;
     m_activity = Idle;
-    clearList();
+    // A cancelled choice of folder ends the job and empties the list. An order that could not be made has said why,
+    // and leaves the list to be renamed once the settings are mended.
+    if (hasTarget)
+        updateControls();
+    else
+        clearList();
     if (m_quitting)
         return quit();
     takeInWaitingRequests();
@@ -309,8 +313,10 @@ bool MainWin::startJob()
 {
     m_settings.NameNummer = m_settings.firstNumber();
     auto order = JobOrder::make(FileListeBox->rows().list(), m_settings, m_presets->folder().workFolder());
-    if (!order)
+    if (!order) {
+        m_prompts.reportUnmadeOrder(m_settings, order.error());
         return false;
+    }
     m_lastJob = {std::make_shared<UndoJournal>(), order->list.folders, presetInEffect(), m_settings.keepsLastIndex(),
                  m_settings.NameNummer};
     updateControls();

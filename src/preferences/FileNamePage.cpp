@@ -79,15 +79,14 @@ void FileNamePage::loadMode(const RenameSettings &settings)
     m_prefixPanel->loadDateRow(settings);
     m_suffixPanel->loadDateRow(settings);
     const auto mode = settings.mode();
-    for (ModePanel *panel : std::as_const(m_panels))
-        panel->loadHidden(settings);
-    if (!mode)
-        return;
     for (ModePanel *panel : std::as_const(m_panels)) {
-        if (panel->serves(*mode))
+        if (mode && panel->serves(*mode))
             panel->load(settings);
+        else
+            panel->loadHidden(settings);
     }
-    RenameMenu->setListIndex(int(*mode));
+    if (mode)
+        RenameMenu->setListIndex(int(*mode));
 }
 
 void FileNamePage::store(RenameSettings &settings) const

@@ -17,8 +17,8 @@ public:
     FileNamePage(const Form &page, const FileType &nameListType);
 
     void load(const RenameSettings &settings);
-    /// Shows only what the mode of \a settings uses, and the two date popups. The other panels show what they did, but
-    /// take what they keep out of sight.
+    /// Shows only what the mode of \a settings uses, and the two date popups. The other panels keep their controls, but
+    /// take what they keep out of sight, and show what follows from it.
     void loadMode(const RenameSettings &settings);
     void store(RenameSettings &settings) const;
 

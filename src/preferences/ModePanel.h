@@ -15,8 +15,8 @@ public:
 
     /// Shows the panel's share of \a settings.
     virtual void load(const RenameSettings &settings);
-    /// Takes what of \a settings the panel keeps out of sight. Every load runs this, also a load that shows another
-    /// mode and leaves the panel's controls as they are.
+    /// Takes what of \a settings the panel keeps out of sight, in place of load() on a load of a mode that the panel
+    /// does not serve: its other controls stay as they are.
     virtual void loadHidden(const RenameSettings &) {}
     /// Puts the controls into \a settings just as they stand, for the live example.
     virtual void read(RenameSettings &settings) const;

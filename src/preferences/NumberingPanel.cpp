@@ -22,20 +22,34 @@ NumberingPanel::NumberingPanel(const Form &page)
 
 void NumberingPanel::load(const RenameSettings &settings)
 {
-    loadHidden(settings);
+    takeNumbers(settings);
     // The first number is shown before the step, whose repair it runs, so that a step of 0 shows as it is.
     LastIndexBox->setValue(settings.NameNrLastStatus);
     IncrementFeld->setValue(QString::number(settings.NameIncrement));
-    // The field may show a last index that has outgrown the stored width. Only typing sets a new one, or merely
-    // opening and saving would change it.
-    TempValueFormat = m_storedFormat;
+    keepStoredFormat();
 }
 
 void NumberingPanel::loadHidden(const RenameSettings &settings)
 {
+    takeNumbers(settings);
+    // The box and the step stay as they are, but the field must show the number that a save would store, and that
+    // the example reads.
+    LastIndexBox_Action();
+    keepStoredFormat();
+}
+
+void NumberingPanel::takeNumbers(const RenameSettings &settings)
+{
     m_firstNumber = settings.NameNummer;
     m_lastIndex = settings.NameNrLast;
     m_storedFormat = settings.NameNummerFormat;
+}
+
+void NumberingPanel::keepStoredFormat()
+{
+    // The field may show a last index that has outgrown the stored width. Only typing sets a new one, or merely
+    // opening and saving would change it.
+    TempValueFormat = m_storedFormat;
 }
 
 void NumberingPanel::read(RenameSettings &settings) const

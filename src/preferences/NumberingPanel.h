@@ -16,6 +16,8 @@ public:
     void store(RenameSettings &settings) const override;
 
 private:
+    void takeNumbers(const RenameSettings &settings);
+    void keepStoredFormat();
     void NummerFeld_SelChange();
     void LastIndexBox_Action();
     void FormatMe(const QString &firstNumber);

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QScopeGuard>
 #include <QSemaphore>
 
@@ -260,6 +261,28 @@ private slots:
         f.choices = {f.presets.workFolder(), f.files.path("new")};
         f.runToEnd("RenameButton");
         QCOMPARE(f.files.tree(), Tree({{"a", "a"}, {"new/", ""}, {"new/01", "a"}}));
+    }
+
+    void orderThatCanNotBeMadeSaysWhy()
+    {
+        // Of the folders that pass the check before a job, only a chosen one that is no absolute path makes no order.
+        // The system's chooser never gives one; the test's does.
+        AppFixture f;
+        f.files.add(filesNamed({"gone/", "new/"}));
+        f.start(Changes{{"UseMoveFile", "True"}, {"DefaultTargetFolder", f.files.text("gone")}});
+        ::rmdir(f.files.path("gone").c_str());
+        const QString folderBefore = QDir::currentPath();
+        const auto goBack = qScopeGuard([&] { QDir::setCurrent(folderBefore); });
+        QVERIFY(QDir::setCurrent(f.files.text()));
+
+        f.dropNew({"a"});
+        f.choices = {"new"};
+        f.runToEnd("RenameButton");
+        QCOMPARE(f.messages, {"The job could not be started.\n\nDefault Folder: new\nReason: the item is gone."});
+        QCOMPARE(f.files.tree(), Tree({{"a", "a"}, {"new/", ""}}));
+        // The list waits for another try.
+        QCOMPARE(f.column("FileListeBox", 1), {"a"});
+        QVERIFY(f.find("RenameButton")->isEnabled() && f.find("PrefButton")->isEnabled());
     }
 
     void launchTimerRenamesOnlyWhatWasOpened()

@@ -102,38 +102,79 @@ private slots:
         QCOMPARE(f.text("AddEditFeld"), Presets.value(highlighted));
     }
 
-    void saveTakesTheNumbersOfTheLoadedPreset_data()
+    void numbersShownAreThoseSavedAndUsed_data()
     {
+        QTest::addColumn<int>("shownMode"); // when the drawer loads
         QTest::addColumn<Changes>("loaded");
-        QTest::addColumn<int>("firstNumber");
-        QTest::addColumn<int>("lastIndex");
-        // The box keeps its tick through a load of another mode, and the first number stays the loaded one.
-        QTest::newRow("prefix") << Changes{{"RenameMenuIDX", "3"}} << 3 << 0;
-        QTest::newRow("find") << Changes{{"RenameMenuIDX", "8"}, {"NameLastIndexValue", "7"}} << 3 << 7;
-        QTest::newRow("numbering, box off") << Changes{} << 3 << 0;
-        // Ticked by the load, the box takes the loaded first number as the last index.
-        QTest::newRow("numbering, box on") << Changes{{"NameLastIndex", "True"}} << 3 << 3;
+        QTest::addColumn<int>("chosenMode"); // after the load
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("names"); // of the example, and of a job's first two
+
+        const QStringList from3 = {"N003", "N004", "N005"};
+        // clang-format off
+        // "Use last index" keeps its tick through a load of another mode, and the field shows the loaded preset's last
+        // index, or its first number where that is 0.
+        QTest::newRow("find") << 0 << Changes{{"RenameMenuIDX", "8"}} << 0 << "NummerFeld" << "003" << from3;
+        QTest::newRow("find, with a last index") << 0 << Changes{{"RenameMenuIDX", "8"}, {"NameLastIndexValue", "7"}}
+                                                 << 0 << "NummerFeld" << "007" << QStringList{"N007", "N008", "N009"};
+        QTest::newRow("find, one digit") << 0 << Changes{{"RenameMenuIDX", "8"}, {"NameNummerFormat", "0"}}
+                                         << 0 << "NummerFeld" << "3" << QStringList{"N3", "N4", "N5"};
+        QTest::newRow("prefix, while find is shown") << 8 << Changes{{"RenameMenuIDX", "3"}} << 0 << "NummerFeld" << "003" << from3;
+        QTest::newRow("unknown mode") << 0 << Changes{{"RenameMenuIDX", "7"}} << 0 << "NummerFeld" << "003" << from3;
+        QTest::newRow("numbering, box off") << 8 << Changes{} << 0 << "NummerFeld" << "003" << from3;
+        QTest::newRow("numbering, box on") << 8 << Changes{{"NameLastIndex", "True"}} << 0 << "NummerFeld" << "003" << from3;
+        // The Roman numbering keeps no number out of sight: a load of another mode leaves it as it was.
+        QTest::newRow("Roman, after find") << 0 << Changes{{"RenameMenuIDX", "8"}} << 19 << "NummerRomFeld" << "5"
+                                           << QStringList{"NV", "NVI", "NVII"};
+        // clang-format on
     }
 
-    void saveTakesTheNumbersOfTheLoadedPreset()
+    void numbersShownAreThoseSavedAndUsed()
     {
+        QFETCH(int, shownMode);
         QFETCH(Changes, loaded);
-        QFETCH(int, firstNumber);
-        QFETCH(int, lastIndex);
+        QFETCH(int, chosenMode);
+        QFETCH(QString, field);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, names);
         AppFixture f;
-        f.savePreset("Counting", {{"NameLastIndex", "True"}, {"NameNummer", "5"}, {"NameLastIndexValue", "50"}});
-        loaded.insert({{"NameNummer", "3"}, {"NameLastIndexValue", loaded.value("NameLastIndexValue", "0")}});
+        const Changes prefixes = {{"NamePrefix", "N"}, {"RomNamePre", "N"}};
+        loaded.insert(prefixes);
+        loaded.insert({{"NameNummer", "3"},
+                       {"NameNummerFormat", loaded.value("NameNummerFormat", "000")},
+                       {"NameLastIndexValue", loaded.value("NameLastIndexValue", "0")},
+                       {"RomNameNr", "3"}});
         f.savePreset("Loaded", loaded);
-        f.start();
-        openDrawer(f);
-        f.clickCell("PresetList", 0, 0);
-        QCOMPARE(f.text("NummerFeld"), "50");
-        f.clickCell("PresetList", 1, 0);
-        saveAs(f, "Saved");
+        Changes defaultSet = {{"NameLastIndex", "True"},
+                              {"NameNummer", "5"},
+                              {"NameLastIndexValue", "50"},
+                              {"NameNummerFormat", "000"},
+                              {"RomNameNr", "5"}};
+        defaultSet.insert(prefixes);
+        f.start(defaultSet);
 
-        const RenameSettings saved = f.storedPreset("Saved");
-        QCOMPARE(saved.NameNummer, firstNumber);
-        QCOMPARE(saved.NameNrLast, lastIndex);
+        f.click("PrefButton");
+        f.choose("RenameMenu", shownMode);
+        f.click("PresetWinButton");
+        f.clickCell("PresetList", 0, 0);
+        f.choose("RenameMenu", chosenMode);
+        QCOMPARE(f.text(field), shown);
+        QCOMPARE(f.text("NameMonitorFeld"), names.join('\n'));
+        QCOMPARE(f.find(field)->isEnabled(), chosenMode != 0 || !f.find<QCheckBox>("LastIndexBox")->isChecked());
+
+        f.click("SaveButton");
+        const RenameSettings saved = f.storedPreset(DefaultSet);
+        if (chosenMode == 0)
+            QCOMPARE(saved.firstNumber(), shown.toInt());
+        f.click("PrefButton");
+        QCOMPARE(f.text(field), shown);
+        QCOMPARE(f.text("NameMonitorFeld"), names.join('\n'));
+        f.click("CancelButton");
+
+        f.dropNew({"a", "b"});
+        f.runToEnd("RenameButton");
+        QCOMPARE(f.files.tree(), Tree({{names[0].toUtf8(), "a"}, {names[1].toUtf8(), "b"}}));
     }
 };
 

@@ -141,6 +141,50 @@ private slots:
         QCOMPARE(field->text(), "Trips 20 of the whole family");
     }
 
+    void nameWithAColonIsOfferedWhole_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("messages"); // after the name has been confirmed unedited
+        QTest::newRow("rename") << "ButtRename"
+                                << "RenameEditFeld" << QStringList();
+        QTest::newRow("save as") << "ButtSave"
+                                 << "AddEditFeld"
+                                 << QStringList{"There is already a Preset with the name: ''Trip:June''.\n\n\n"
+                                                "Do you want to replace this Preset?"};
+    }
+
+    void nameWithAColonIsOfferedWhole()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, field);
+        QFETCH(QStringList, messages);
+        AppFixture f;
+        const QString name = "Trip:June"; // made by hand
+        f.savePreset(name);
+        f.start();
+        openDrawer(f);
+        f.clickCell("PresetList", 0, 0);
+        f.type("PrefixFeld", "edited");
+        f.click(button);
+        QCOMPARE(f.text(field), name);
+        QCOMPARE(f.messages, {});
+
+        // A colon that the user types is still refused.
+        auto *edit = f.find<TextField>(field);
+        edit->end(false);
+        QTest::keyClicks(edit, ":");
+        QCOMPARE(f.text(field), name);
+        QCOMPARE(f.messages, {"Please don't use the character '':'' !"});
+
+        f.messages.clear();
+        f.press(Qt::Key_Return);
+        QVERIFY(!f.isOpen<PresetNameDialog>());
+        QCOMPARE(f.messages, messages);
+        QCOMPARE(f.column("PresetList", 0), {name});
+        QCOMPARE(f.storedPreset(name).NamePrefix, messages.isEmpty() ? "" : "edited");
+    }
+
     void replacingAsksAndAFailedSaveKeepsTheDialog()
     {
         AppFixture f;

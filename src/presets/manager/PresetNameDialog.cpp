@@ -4,6 +4,25 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Prompts.h"
 
+namespace {
+
+/// Where the first colon stands of those that an edit put into \a before to make \a after; -1 if it put none.
+qsizetype firstColonPutIn(QStringView before, QStringView after)
+{
+    // One edit replaces one stretch of the text: what the two have in common at either end is what stayed.
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype start = 0;
+    while (start < shorter && before[start] == after[start])
+        ++start;
+    qsizetype end = 0;
+    while (end < shorter - start && before[before.size() - 1 - end] == after[after.size() - 1 - end])
+        ++end;
+    const qsizetype colon = after.sliced(start, after.size() - start - end).indexOf(u':');
+    return colon < 0 ? -1 : start + colon;
+}
+
+} // namespace
+
 PresetNameDialog::PresetNameDialog(const Wording &wording, const QString &offeredName, Action action, QWidget *parent)
     : Sheet(wording.title, {280, 100}, Centred, parent)
     , m_action(std::move(action))
@@ -28,11 +47,14 @@ PresetNameDialog::PresetNameDialog(const Wording &wording, const QString &offere
 
 void PresetNameDialog::EditFeld_TextChange()
 {
-    if (const qsizetype colon = EditFeld->text().indexOf(u':'); colon >= 0) {
-        EditFeld->setText(EditFeld->text().first(colon));
+    // The rule is for what the user puts in: a name made elsewhere is offered whole, its colons with it.
+    const QString text = EditFeld->text();
+    if (const qsizetype colon = firstColonPutIn(m_shownText, text); colon >= 0 && EditFeld->isModified()) {
+        EditFeld->setText(text.first(colon));
         showMessage(this, "Please don't use the character '':'' !");
     }
-    PushButton1->setEnabled(!EditFeld->text().isEmpty());
+    m_shownText = EditFeld->text();
+    PushButton1->setEnabled(!m_shownText.isEmpty());
 }
 
 void PresetNameDialog::PushButton1_Action()

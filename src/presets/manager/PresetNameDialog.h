@@ -32,6 +32,7 @@ private:
     void PushButton1_Action();
 
     Action m_action;
+    QString m_shownText; ///< the field's text as its last change left it
     TextField *EditFeld;
     QPushButton *PushButton1;
 };
