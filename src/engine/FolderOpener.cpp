@@ -1,7 +1,6 @@
 #include "engine/FolderOpener.h"
 
 #include <algorithm>
-#include <climits>
 #include <optional>
 
 FolderOpener::FolderOpener(const FolderTree &folders)
@@ -16,22 +15,20 @@ Expected<int> FolderOpener::open(FolderId folder)
         return known->second.descriptor.get();
     }
 
-    // The names from the nearest folder above that is open, or whose path the system takes, down to this one.
+    // The names from the nearest open folder above down to this one. By its path, a folder could be reached through a
+    // link put in its place, or in that of a folder above, after the folder that holds it was read.
     std::vector<const std::string *> steps;
     FolderId start = folder;
-    for (size_t length = m_folders.path(folder).size(); !isOpen(start) && length >= PATH_MAX;) {
-        const Place &place = m_folders.placeOf(start);
-        steps.push_back(&place.name);
-        length -= place.name.size() + 1;
-        start = place.folder;
-    }
+    for (; !isOpen(start) && start != FolderTree::Root; start = m_folders.placeOf(start).folder)
+        steps.push_back(&m_folders.placeOf(start).name);
 
     std::optional<FileDescriptor> current;
     int base = AT_FDCWD;
     if (const auto known = m_open.find(start); known != m_open.end()) {
+        known->second.lastUse = ++m_uses;
         base = known->second.descriptor.get();
     } else {
-        auto opened = openItem({m_folders.path(start)}, O_PATH | O_DIRECTORY);
+        auto opened = openItem({"/"}, O_PATH | O_DIRECTORY);
         if (!opened)
             return opened.error();
         current.emplace(std::move(*opened));

@@ -5,8 +5,8 @@
 
 #include <unordered_map>
 
-/// Opens the folders of a FolderTree however deep they lie. A folder whose path is too long for the system is reached
-/// from the nearest open folder above it, one step at a time, so that depth plays no part.
+/// Opens the folders of a FolderTree however deep they lie. Each folder is opened from the one that holds it, step by
+/// step down from the nearest open folder above, so that depth plays no part and no link is followed on the way.
 class FolderOpener
 {
 public:
@@ -19,7 +19,7 @@ public:
     bool isFull() const { return m_open.size() >= MostOpen; }
 
     /// A descriptor of \a folder, which stays open until MostOpen other folders have been opened after it was
-    /// last asked for.
+    /// last asked for, or opened from.
     Expected<int> open(FolderId folder);
 
     void closeAll() { m_open.clear(); }

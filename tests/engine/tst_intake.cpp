@@ -1,5 +1,10 @@
 #include "engine/Intake.h"
+#include "support/Faults.h"
 #include "support/Sandbox.h"
+
+#include <cstdio>
+
+#include <unistd.h>
 
 class TestIntake : public QObject
 {
@@ -33,6 +38,27 @@ private slots:
         DragDropFolders(walked, folder.path("top"), true);
         QCOMPARE(rows(walked, folder),
                  QByteArrayList({"top/a", "top/.hidden/b", "top/sub/deep/c", "top/link", "top/loop", "top/Tool.app/"}));
+    }
+
+    void folderSwappedForALinkIsNotEntered()
+    {
+        const Sandbox folder;
+        folder.add(filesNamed({"top/a", "top/sub/b", "outside/secret"}));
+        WorkingFileList list;
+        bool swapped = false;
+        {
+            Faults faults;
+            // Between reading "top" and opening "sub", someone puts a link to another folder in its place.
+            faults.beforeAny = [&](std::string_view call, std::string_view path) {
+                if (call == "openat" && fileName(path) == "sub" && !swapped)
+                    swapped = std::rename(folder.path("top/sub").c_str(), folder.path("aside").c_str()) == 0
+                              && ::symlink("../outside", folder.path("top/sub").c_str()) == 0;
+                return 0;
+            };
+            DragDropFolders(list, folder.path("top"), true);
+        }
+        QVERIFY(swapped);
+        QCOMPARE(rows(list, folder), QByteArrayList({"top/a"}));
     }
 
     void onlyALoneFolderStandsForItsContents()
