@@ -3,8 +3,26 @@
 #include <algorithm>
 #include <optional>
 
+#include <sys/resource.h>
+
+namespace {
+
+/// Few enough that a long job leaves the user's other programs their descriptors, and a small share of those that
+/// the process may have, so that the copies and listings made beside the open folders get theirs.
+size_t mostOpen()
+{
+    constexpr size_t Most = 128;
+    rlimit limit = {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return Most;
+    return std::clamp<size_t>(limit.rlim_cur / 4, 2, Most);
+}
+
+} // namespace
+
 FolderOpener::FolderOpener(const FolderTree &folders)
     : m_folders(folders)
+    , m_mostOpen(mostOpen())
 {
 }
 

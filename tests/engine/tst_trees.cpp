@@ -83,7 +83,7 @@ private slots:
         const Sandbox folder;
         const Tree before = addDeepTree(folder, 30);
         WorkingFileList list;
-        DragDropFolders(list, folder.path(), true);
+        QVERIFY(!DragDropFolders(list, folder.path(), true));
         QStringList numbers;
         Tree renamed;
         for (const auto [path, content] : before.asKeyValueRange()) {
@@ -159,7 +159,7 @@ private slots:
                 QSKIP("Only the superuser can show a folder inside itself");
 
             WorkingFileList list;
-            DragDropFolders(list, from.path("top"), true);
+            QVERIFY(!DragDropFolders(list, from.path("top"), true));
             sortByName(list);
             QStringList listed;
             for (const ListedItem &item : std::as_const(list.items))
