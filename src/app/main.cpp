@@ -7,6 +7,7 @@
 #include <QIcon>
 
 #include <span>
+#include <tuple>
 
 #include <sys/resource.h>
 
