@@ -7,8 +7,22 @@
 #include <QIcon>
 
 #include <span>
+#include <tuple>
+
+#include <sys/resource.h>
 
 namespace {
+
+/// A tree is searched and copied with a descriptor for each folder on the way down, so the program takes all that
+/// the system lets it have.
+void raiseDescriptorLimit()
+{
+    rlimit limit = {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == limit.rlim_max)
+        return;
+    limit.rlim_cur = limit.rlim_max;
+    std::ignore = ::setrlimit(RLIMIT_NOFILE, &limit);
+}
 
 Paths existingItems(std::span<char *> arguments)
 {
@@ -24,6 +38,7 @@ Paths existingItems(std::span<char *> arguments)
 
 int main(int argc, char **argv)
 {
+    raiseDescriptorLimit();
     // Every argument is a path. Qt sees none, or it would take a file called "-style" for an option.
     int qtArgumentCount = std::min(argc, 1);
     const Paths items = existingItems(std::span(argv, argc).subspan(qtArgumentCount));

@@ -1,11 +1,28 @@
 #include "engine/FolderOpener.h"
 
 #include <algorithm>
-#include <climits>
 #include <optional>
+
+#include <sys/resource.h>
+
+namespace {
+
+/// Few enough that a long job leaves the user's other programs their descriptors, and a small share of those that
+/// the process may have, so that the copies and listings made beside the open folders get theirs.
+size_t mostOpen()
+{
+    constexpr size_t Most = 128;
+    rlimit limit = {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return Most;
+    return std::clamp<size_t>(limit.rlim_cur / 4, 2, Most);
+}
+
+} // namespace
 
 FolderOpener::FolderOpener(const FolderTree &folders)
     : m_folders(folders)
+    , m_mostOpen(mostOpen())
 {
 }
 
@@ -16,22 +33,20 @@ Expected<int> FolderOpener::open(FolderId folder)
         return known->second.descriptor.get();
     }
 
-    // The names from the nearest folder above that is open, or whose path the system takes, down to this one.
+    // The names from the nearest open folder above down to this one. By its path, a folder could be reached through a
+    // link put in its place, or in that of a folder above, after the folder that holds it was read.
     std::vector<const std::string *> steps;
     FolderId start = folder;
-    for (size_t length = m_folders.path(folder).size(); !isOpen(start) && length >= PATH_MAX;) {
-        const Place &place = m_folders.placeOf(start);
-        steps.push_back(&place.name);
-        length -= place.name.size() + 1;
-        start = place.folder;
-    }
+    for (; !isOpen(start) && start != FolderTree::Root; start = m_folders.placeOf(start).folder)
+        steps.push_back(&m_folders.placeOf(start).name);
 
     std::optional<FileDescriptor> current;
     int base = AT_FDCWD;
     if (const auto known = m_open.find(start); known != m_open.end()) {
+        known->second.lastUse = ++m_uses;
         base = known->second.descriptor.get();
     } else {
-        auto opened = openItem({m_folders.path(start)}, O_PATH | O_DIRECTORY);
+        auto opened = openItem({"/"}, O_PATH | O_DIRECTORY);
         if (!opened)
             return opened.error();
         current.emplace(std::move(*opened));

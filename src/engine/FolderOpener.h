@@ -5,21 +5,18 @@
 
 #include <unordered_map>
 
-/// Opens the folders of a FolderTree however deep they lie. A folder whose path is too long for the system is reached
-/// from the nearest open folder above it, one step at a time, so that depth plays no part.
+/// Opens the folders of a FolderTree however deep they lie. Each folder is opened from the one that holds it, step by
+/// step down from the nearest open folder above, so that depth plays no part and no link is followed on the way.
 class FolderOpener
 {
 public:
-    /// Few enough that a long job leaves the user's other programs their descriptors.
-    static constexpr size_t MostOpen = 128;
-
     explicit FolderOpener(const FolderTree &folders);
 
     bool isOpen(FolderId folder) const { return m_open.contains(folder); }
-    bool isFull() const { return m_open.size() >= MostOpen; }
+    bool isFull() const { return m_open.size() >= m_mostOpen; }
 
-    /// A descriptor of \a folder, which stays open until MostOpen other folders have been opened after it was
-    /// last asked for.
+    /// A descriptor of \a folder, which stays open until as many other folders as fill the opener have been opened
+    /// since it was last asked for, or opened from. The opener holds at least two.
     Expected<int> open(FolderId folder);
 
     void closeAll() { m_open.clear(); }
@@ -32,6 +29,7 @@ private:
     };
 
     const FolderTree &m_folders;
+    const size_t m_mostOpen;
     std::unordered_map<FolderId, OpenFolder> m_open;
     quint64 m_uses = 0;
 };

@@ -20,6 +20,9 @@ struct Place
 class FolderTree
 {
 public:
+    /// The folder "/", which holds all others.
+    static constexpr FolderId Root = 0;
+
     FolderId add(std::string_view canonicalPath);
     FolderId add(const Place &place);
 
@@ -36,8 +39,6 @@ public:
     bool follow(const Place &from, const Place &to);
 
 private:
-    static constexpr FolderId Root = 0;
-
     struct Node
     {
         Place place;

@@ -15,14 +15,14 @@ bool isBundle(std::string_view name)
 }
 
 /// Takes the entries of one folder, and returns those that are to be walked instead.
-std::vector<FolderId> takeEntries(WorkingFileList &list, FolderId folder, bool searchSubfolders,
-                                  const Location &location)
+Expected<std::vector<FolderId>> takeEntries(WorkingFileList &list, FolderId folder, bool searchSubfolders,
+                                            const Location &location)
 {
-    std::vector<FolderId> subfolders;
     auto entries = readFolder(location);
     if (!entries)
-        return subfolders;
+        return entries.error();
 
+    std::vector<FolderId> subfolders;
     if (list.items.isEmpty())
         list.items.reserve(std::ssize(*entries));
     for (FolderEntry &entry : *entries) {
@@ -34,8 +34,19 @@ std::vector<FolderId> takeEntries(WorkingFileList &list, FolderId folder, bool s
     return subfolders;
 }
 
+/// The folder, if \a error ends the search. A folder that may not be read, or is no longer there, is passed over, as
+/// the user expects nothing of it to be listed. Any other failure would leave the list short of items thought to be
+/// in it.
+std::optional<UnreadFolder> unreadFolder(const Path &folder, std::error_code error)
+{
+    if (!error || error == std::errc::permission_denied || error == std::errc::operation_not_permitted
+        || error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
+        return {};
+    return UnreadFolder{folder, error};
+}
+
 /// Walks a tree depth first. Each folder is read from the one that holds it, so that no path limits the depth.
-void SubfolderLoop(WorkingFileList &list, FolderId top)
+std::optional<UnreadFolder> SubfolderLoop(WorkingFileList &list, FolderId top)
 {
     FolderOpener folders(list.folders);
     std::unordered_map<FolderId, ItemStatus> walked;
@@ -54,11 +65,22 @@ void SubfolderLoop(WorkingFileList &list, FolderId top)
         waiting.pop_back();
         const auto descriptor = folders.open(folder);
         const Expected<ItemStatus> status = descriptor ? statusOf({".", *descriptor}) : descriptor.error();
-        if (!status || leadsBack(folder, *status))
-            continue;
-        walked.emplace(folder, *status);
-        std::ranges::copy(takeEntries(list, folder, true, {".", *descriptor}), std::back_inserter(waiting));
+        std::error_code error = status.error();
+        if (status) {
+            if (leadsBack(folder, *status))
+                continue;
+            walked.emplace(folder, *status);
+            const auto subfolders = takeEntries(list, folder, true, {".", *descriptor});
+            if (subfolders) {
+                std::ranges::copy(*subfolders, std::back_inserter(waiting));
+                continue;
+            }
+            error = subfolders.error();
+        }
+        if (auto unread = unreadFolder(list.folders.path(folder), error))
+            return unread;
     }
+    return {};
 }
 
 } // namespace
@@ -104,15 +126,16 @@ void DragDropFiles(WorkingFileList &list, const DropBuffer &dropped)
     }
 }
 
-void DragDropFolders(WorkingFileList &list, const Path &folder, bool searchSubfolders)
+std::optional<UnreadFolder> DragDropFolders(WorkingFileList &list, const Path &folder, bool searchSubfolders)
 {
     const auto canonical = canonicalPath(folder);
     if (!canonical)
-        return;
+        return unreadFolder(folder, canonical.error());
+    const FolderId top = list.folders.add(*canonical);
     if (searchSubfolders)
-        SubfolderLoop(list, list.folders.add(*canonical));
-    else
-        takeEntries(list, list.folders.add(*canonical), false, {*canonical});
+        return SubfolderLoop(list, top);
+    const auto entries = takeEntries(list, top, false, {*canonical});
+    return unreadFolder(*canonical, entries.error());
 }
 
 void refreshFolderFlags(WorkingFileList &list)

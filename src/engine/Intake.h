@@ -2,7 +2,10 @@
 
 #include "engine/WorkingFileList.h"
 
-// Filling the WorkingFileList. Links are taken as links and never walked; what cannot be read is passed over.
+#include <optional>
+
+// Filling the WorkingFileList. Links are taken as links and never walked. A folder that may not be read, or that went
+// meanwhile, is passed over; any other failure to read one ends the search.
 
 /// The absolute paths of one drop or one open-documents request.
 using DropBuffer = Paths;
@@ -18,9 +21,18 @@ bool standsForContents(const DropBuffer &dropped, IntakeSource source);
 /// Adds every dropped item as it is.
 void DragDropFiles(WorkingFileList &list, const DropBuffer &dropped);
 
+/// A folder that could not be read, and why.
+struct UnreadFolder
+{
+    Path path;
+    std::error_code reason;
+};
+
 /// Adds the visible entries of \a folder or, with \a searchSubfolders, the visible files of its whole tree. That
-/// search enters hidden folders as well, and lists a folder whose name ends in ".app" as an item.
-void DragDropFolders(WorkingFileList &list, const Path &folder, bool searchSubfolders);
+/// search enters hidden folders as well, and lists a folder whose name ends in ".app" as an item. Returns the folder
+/// that ended the search, if one did; \a list then holds only a part of what there is.
+[[nodiscard]] std::optional<UnreadFolder> DragDropFolders(WorkingFileList &list, const Path &folder,
+                                                          bool searchSubfolders);
 
 /// Looks again whether the items that were listed as folders still are.
 void refreshFolderFlags(WorkingFileList &list);

@@ -217,7 +217,15 @@ void MainWin::takeIn(const DropBuffer &dropped, IntakeSource source)
     if (standsForContents(dropped, source)) {
         if (m_settings.SubFolderStatus)
             m_monitor.announce(" Searching subfolders . . .");
-        DragDropFolders(list, dropped.front(), m_settings.SubFolderStatus);
+        if (const auto unread = DragDropFolders(list, dropped.front(), m_settings.SubFolderStatus)) {
+            // A part of the folder must not be renamed as if it were all of it, so the list stays as it was.
+            if (AnzahlDatei > 0)
+                m_monitor.showCount(AnzahlDatei, "File");
+            else
+                m_monitor.showReady();
+            return showFailure(this, "Nothing was listed, because a folder could not be read.", unread->path,
+                               unread->reason);
+        }
     } else {
         DragDropFiles(list, dropped);
     }

@@ -1,5 +1,13 @@
 #include "engine/Intake.h"
+#include "support/Faults.h"
 #include "support/Sandbox.h"
+
+#include <QScopeGuard>
+
+#include <cstdio>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 class TestIntake : public QObject
 {
@@ -26,13 +34,105 @@ private slots:
         folder.add({{"top/link", "-> ../outside"}, {"top/loop", "-> ."}, {"door", "-> top"}});
 
         WorkingFileList flat;
-        DragDropFolders(flat, folder.path("door"), false);
+        QVERIFY(!DragDropFolders(flat, folder.path("door"), false));
         QCOMPARE(rows(flat, folder), QByteArrayList({"top/a", "top/link", "top/loop", "top/sub/", "top/Tool.app/"}));
 
         WorkingFileList walked;
-        DragDropFolders(walked, folder.path("top"), true);
+        QVERIFY(!DragDropFolders(walked, folder.path("top"), true));
         QCOMPARE(rows(walked, folder),
                  QByteArrayList({"top/a", "top/.hidden/b", "top/sub/deep/c", "top/link", "top/loop", "top/Tool.app/"}));
+    }
+
+    void folderSwappedForALinkIsNotEntered()
+    {
+        const Sandbox folder;
+        folder.add(filesNamed({"top/a", "top/sub/b", "outside/secret"}));
+        WorkingFileList list;
+        bool swapped = false;
+        {
+            Faults faults;
+            // Between reading "top" and opening "sub", someone puts a link to another folder in its place.
+            faults.beforeAny = [&](std::string_view call, std::string_view path) {
+                if (call == "openat" && fileName(path) == "sub" && !swapped)
+                    swapped = std::rename(folder.path("top/sub").c_str(), folder.path("aside").c_str()) == 0
+                              && ::symlink("../outside", folder.path("top/sub").c_str()) == 0;
+                return 0;
+            };
+            QVERIFY(!DragDropFolders(list, folder.path("top"), true));
+        }
+        QVERIFY(swapped);
+        QCOMPARE(rows(list, folder), QByteArrayList({"top/a"}));
+    }
+
+    void searchKeepsWithinTheDescriptorLimit()
+    {
+        QByteArrayList names;
+        for (int index = 0; index < 300; ++index)
+            names.append("top/" + QByteArray::number(index).rightJustified(3, '0') + "/file");
+        const Sandbox folder;
+        folder.add(filesNamed(names));
+        rlimit limit = {};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+        const auto restore = qScopeGuard([former = limit] { ::setrlimit(RLIMIT_NOFILE, &former); });
+        limit.rlim_cur = 100;
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+
+        WorkingFileList list;
+        QVERIFY(!DragDropFolders(list, folder.path("top"), true));
+        QCOMPARE(rows(list, folder), names);
+    }
+
+    void searchEndsAtAFolderThatCanNotBeRead_data()
+    {
+        QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("searchSubfolders");
+        QTest::addColumn<QByteArray>("unread"); ///< the folder that ends the search, if one does
+        QTest::addColumn<QByteArrayList>("listed");
+        QTest::newRow("too many open files")
+            << QByteArray("sub") << EMFILE << true << QByteArray("top/sub") << QByteArrayList();
+        QTest::newRow("no memory") << QByteArray("sub") << ENOMEM << true << QByteArray("top/sub") << QByteArrayList();
+        QTest::newRow("read error") << QByteArray("sub") << EIO << true << QByteArray("top/sub") << QByteArrayList();
+        QTest::newRow("dropped folder") << QByteArray("top") << EMFILE << true << QByteArray("top") << QByteArrayList();
+        QTest::newRow("dropped folder, without subfolders")
+            << QByteArray("top") << EIO << false << QByteArray("top") << QByteArrayList();
+        QTest::newRow("no permission") << QByteArray("sub") << EACCES << true << QByteArray()
+                                       << QByteArrayList({"top/a"});
+        QTest::newRow("not permitted") << QByteArray("sub") << EPERM << true << QByteArray()
+                                       << QByteArrayList({"top/a"});
+        QTest::newRow("gone") << QByteArray("sub") << ENOENT << true << QByteArray() << QByteArrayList({"top/a"});
+        QTest::newRow("no longer a folder")
+            << QByteArray("sub") << ENOTDIR << true << QByteArray() << QByteArrayList({"top/a"});
+        QTest::newRow("dropped folder that may not be read")
+            << QByteArray("top") << EACCES << false << QByteArray() << QByteArrayList();
+    }
+
+    void searchEndsAtAFolderThatCanNotBeRead()
+    {
+        QFETCH(QByteArray, folder);
+        QFETCH(int, error);
+        QFETCH(bool, searchSubfolders);
+        QFETCH(QByteArray, unread);
+        QFETCH(QByteArrayList, listed);
+        const Sandbox files;
+        files.add(filesNamed({"top/a", "top/sub/b"}));
+
+        WorkingFileList list;
+        std::optional<UnreadFolder> failure;
+        {
+            Faults faults;
+            faults.beforeAny = [&](std::string_view call, std::string_view path) {
+                return call == "openat" && fileName(path) == folder.toStdString() ? error : 0;
+            };
+            failure = DragDropFolders(list, files.path("top"), searchSubfolders);
+        }
+        QCOMPARE(failure.has_value(), !unread.isEmpty());
+        if (failure) {
+            QCOMPARE(failure->path, files.path(unread));
+            QCOMPARE(failure->reason, std::error_code(error, std::generic_category()));
+        } else {
+            QCOMPARE(rows(list, files), listed);
+        }
     }
 
     void onlyALoneFolderStandsForItsContents()

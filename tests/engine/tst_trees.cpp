@@ -47,6 +47,18 @@ Tree addDeepTree(const Sandbox &folder, int levels)
     return tree;
 }
 
+/// Removes the folder on \a level of a tree that addDeepTree() built, which must be empty by then.
+bool removeDeepFolder(const Sandbox &folder, int level)
+{
+    const std::string step(200, 'd');
+    int current = ::open(folder.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (int depth = 1; depth < level && current >= 0; ++depth)
+        ::close(std::exchange(current, ::openat(current, step.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)));
+    const bool removed = current >= 0 && ::unlinkat(current, step.c_str(), AT_REMOVEDIR) == 0;
+    ::close(current);
+    return removed;
+}
+
 /// Shows \a folder once more at \a place, in a mount table of the test's own, until it goes.
 class SecondMount
 {
@@ -54,8 +66,10 @@ public:
     SecondMount(const Path &folder, const Path &place)
         : m_place(place)
     {
-        m_mounted = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
-                    && ::mount(folder.c_str(), place.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        // Only once, for a folder opened before a table was made sees nothing that is mounted in it.
+        static const bool hasOwnTable =
+            ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        m_mounted = hasOwnTable && ::mount(folder.c_str(), place.c_str(), nullptr, MS_BIND, nullptr) == 0;
     }
     ~SecondMount()
     {
@@ -83,7 +97,7 @@ private slots:
         const Sandbox folder;
         const Tree before = addDeepTree(folder, 30);
         WorkingFileList list;
-        DragDropFolders(list, folder.path(), true);
+        QVERIFY(!DragDropFolders(list, folder.path(), true));
         QStringList numbers;
         Tree renamed;
         for (const auto [path, content] : before.asKeyValueRange()) {
@@ -128,6 +142,32 @@ private slots:
         QCOMPARE(to.tree(), Tree());
     }
 
+    void goneDeepFolderIsNotTakenForAGoneItem()
+    {
+        const Sandbox from;
+        const Sandbox to;
+        addDeepTree(from, 30);
+        WorkingFileList list;
+        QVERIFY(!DragDropFolders(list, from.path(), true));
+        JobRun job;
+        job.run(std::move(list), factorySettings(movingTo(to.text())));
+        QCOMPARE(to.tree().size(), 30);
+
+        // The undo has the deepest folder open when that goes, just before the last file is to go back into it.
+        bool removed = false;
+        Faults faults;
+        faults.beforeAny = [&](std::string_view call, std::string_view path) {
+            if (call == "renameat2" && path == "file 30" && !removed)
+                removed = removeDeepFolder(from, 30);
+            return 0;
+        };
+        QStringList expected(29);
+        expected.append("Not undone: the folder it goes to is gone");
+        QCOMPARE(job.undo(), expected);
+        QVERIFY(removed);
+        QCOMPARE(to.tree(), Tree({{"30", "file 30"}}));
+    }
+
     void copyThatRunsOutOfDescriptorsLeavesNothingBehind()
     {
         const Sandbox from;
@@ -159,7 +199,7 @@ private slots:
                 QSKIP("Only the superuser can show a folder inside itself");
 
             WorkingFileList list;
-            DragDropFolders(list, from.path("top"), true);
+            QVERIFY(!DragDropFolders(list, from.path("top"), true));
             sortByName(list);
             QStringList listed;
             for (const ListedItem &item : std::as_const(list.items))
@@ -169,6 +209,52 @@ private slots:
             for (const Changes &changes : {copyingTo(to.text()), movingTo(to.text())})
                 QCOMPARE(JobRun().run(from, {"top"}, factorySettings(changes)),
                          {"Not renamed: a folder in it leads back to it"});
+            QCOMPARE(to.tree(), Tree());
+        }
+        QCOMPARE(from.tree(), before);
+    }
+
+    void eitherCheckAloneStopsAFolderThatHoldsItself_data()
+    {
+        QTest::addColumn<bool>("fingerprintMeetsIt");
+        QTest::newRow("only the copy meets the loop") << false;
+        QTest::newRow("only the fingerprint meets the loop") << true;
+    }
+
+    void eitherCheckAloneStopsAFolderThatHoldsItself()
+    {
+        QFETCH(bool, fingerprintMeetsIt);
+        const Sandbox from;
+        const Sandbox to(Sandbox::Other);
+        from.add({{"top/a", "a"}, {"top/in/b", "b"}, {"top/in/loop/", ""}});
+        const Tree before = from.tree();
+        std::optional<SecondMount> loop;
+        const auto showLoop = [&] { return loop.emplace(from.path("top"), from.path("top/in/loop")).isMounted(); };
+        if (!showLoop())
+            QSKIP("Only the superuser can show a folder inside itself");
+        loop.reset();
+
+        for (const Changes &changes : {copyingTo(to.text()), movingTo(to.text())}) {
+            // The source's fingerprint is taken before the copy is made, and again after it: the loop is there for
+            // the first of them only, or for the copy only.
+            if (fingerprintMeetsIt)
+                QVERIFY(showLoop());
+            bool copying = false;
+            Faults faults;
+            faults.beforeAny = [&](std::string_view call, std::string_view path) {
+                if (call == "mkdirat" && !std::exchange(copying, true)) {
+                    if (fingerprintMeetsIt)
+                        loop.reset();
+                    else
+                        showLoop();
+                } else if (call == "fstatat" && path == "top" && copying) {
+                    loop.reset();
+                }
+                return 0;
+            };
+            QCOMPARE(JobRun().run(from, {"top"}, factorySettings(changes)),
+                     {"Not renamed: a folder in it leads back to it"});
+            loop.reset();
             QCOMPARE(to.tree(), Tree());
         }
         QCOMPARE(from.tree(), before);

@@ -285,6 +285,29 @@ private slots:
         QVERIFY(f.find("RenameButton")->isEnabled() && f.find("PrefButton")->isEnabled());
     }
 
+    void folderThatCanNotBeSearchedIsReportedAndNothingOfItIsRenamed()
+    {
+        AppFixture f;
+        f.start(Changes{{"SubFolder", "True"}, {"QuitAfterJob", "True"}});
+        f.files.add(filesNamed({"top/a", "top/sub/b"}));
+        const Tree before = f.files.tree();
+        Faults faults;
+        faults.beforeAny = [](std::string_view call, std::string_view path) {
+            return call == "openat" && fileName(path) == "sub" ? EMFILE : 0;
+        };
+
+        f.app().openDocuments({f.files.path("top")});
+        f.fireLaunchTimer();
+        f.waitUntilIdle();
+        QCOMPARE(f.messages, {"Nothing was listed, because a folder could not be read.\n\nFile: "
+                              + f.files.text("top/sub") + "\nReason: too many open files."});
+        QCOMPARE(f.column("FileListeBox", 1), QStringList());
+        QCOMPARE(f.text("JobMonitorFeld"), "R e a d y");
+        QVERIFY(!f.find("RenameButton")->isEnabled());
+        QCOMPARE(f.files.tree(), before);
+        QVERIFY(!f.hasQuit);
+    }
+
     void launchTimerRenamesOnlyWhatWasOpened()
     {
         AppFixture f;
