@@ -77,6 +77,8 @@ Outcome removeItem(const Location &item);
 [[nodiscard]] std::error_code removeTemporaryItems(const Location &folder,
                                                    const std::function<bool(std::string_view name)> &spared = {});
 
-/// A digest of the names, sizes and dates of an item and of all that it holds. It differs after any edit.
+/// A digest of the names, sizes and dates of an item and of all that it holds. It differs after any edit, even one
+/// that keeps the size and puts the date back, since the change time is in it too: as the file system has it, past
+/// any cache of its attributes.
 using Fingerprint = size_t;
 Expected<Fingerprint> fingerprintOf(const Location &item);
