@@ -35,7 +35,7 @@ struct [[nodiscard]] Outcome
 {
     bool done = false;
     std::error_code error;
-    std::error_code attributeError;    ///< why a copy that was made lacks some of its source's extended attributes
+    std::error_code attributeError;    ///< why a copy that was made lacks some of its source's attributes or links
     std::error_code replacedFileError; ///< why the file that the item was to replace lives on under the item's old name
 
     static Outcome of(std::error_code error) { return {!error, error, {}, {}}; }
