@@ -67,6 +67,26 @@ private slots:
         if (findsHoles)
             QCOMPARE(allocatedMiB(to.path("copy")), 0);
     }
+
+    void fileWhoseSizeCannotBeSetIsNotCopied()
+    {
+        const Sandbox from;
+        const Sandbox to(Sandbox::Other);
+        writeSparseFile(from.path("image"));
+        if (allocatedMiB(from.path("image")) > 1)
+            QSKIP("The temporary folder's file system keeps no holes, and so a copy needs no size of its own");
+        Faults faults;
+        faults.fail("ftruncate", EIO);
+
+        const Location source = {from.path("image")}, target = {to.path("copy")};
+        const std::error_code failure = make_error_code(std::errc::io_error);
+        QCOMPARE(copyItem(source, target, {}).error(), failure);
+        const Outcome moved = moveItem(source, target, {});
+        QVERIFY(!moved.done);
+        QCOMPARE(moved.error, failure);
+        QCOMPARE(to.tree(), Tree());
+        QVERIFY(statusOf(source));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTransfer)

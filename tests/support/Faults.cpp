@@ -172,6 +172,8 @@ decltype(renameat2) __real_renameat2;
 decltype(linkat) __real_linkat;
 decltype(unlinkat) __real_unlinkat;
 decltype(fsync) __real_fsync;
+decltype(sync) __real_sync;
+decltype(ftruncate) __real_ftruncate;
 decltype(copy_file_range) __real_copy_file_range;
 decltype(write) __real_write;
 decltype(utimensat) __real_utimensat;
@@ -238,6 +240,18 @@ int __wrap_unlinkat(int base, const char *path, int flags)
 int __wrap_fsync(int file)
 {
     return fails("fsync", Changes) ? -1 : __real_fsync(file);
+}
+
+// sync() cannot fail, but the hooks see it all the same.
+void __wrap_sync()
+{
+    fails("sync", Changes);
+    __real_sync();
+}
+
+int __wrap_ftruncate(int file, off_t size)
+{
+    return fails("ftruncate", Changes) ? -1 : __real_ftruncate(file, size);
 }
 
 ssize_t __wrap_copy_file_range(int from, off64_t *fromOffset, int to, off64_t *toOffset, size_t size, unsigned flags)
