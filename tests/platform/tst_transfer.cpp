@@ -58,7 +58,7 @@ private slots:
         if (allocatedMiB(from.path("image")) > 1)
             QSKIP("The temporary folder's file system keeps no holes");
         Faults faults;
-        faults.before = [&](auto call, auto) { return call == "lseek" && !findsHoles ? EINVAL : 0; };
+        faults.beforeAny = [&](auto call, auto) { return call == "lseek" && !findsHoles ? EINVAL : 0; };
 
         const Location source = {from.path("image")}, target = {to.path("copy")};
         QVERIFY(moves ? moveItem(source, target, {}).done : bool(copyItem(source, target, {})));
