@@ -5,7 +5,10 @@
 
 #include <span>
 
-/// Moves items between the places of a FolderTree and keeps that tree up to date. The job and its undo share it.
+/// Reaches the places of a FolderTree however deep they lie, for each file operation of a job or an undo, and moves
+/// items between them: one at a time, or a ring of them by way of a temporary name. When a folder of the tree moves,
+/// the tree follows. A job has one over its journal's tree, which so tells where the job left the folders; an undo
+/// has one over a copy of that tree.
 class ItemMover
 {
 public:

@@ -29,7 +29,7 @@ struct RowResult
         Untouched,
         Renamed,
         DateNotSet,          ///< renamed, but without the job's date
-        AttributesNotCopied, ///< arrived in the default folder, but without some of its extended attributes
+        AttributesNotCopied, ///< arrived in the default folder, but without some extended attributes or hard links
         ReplacedFileKept,    ///< renamed, but the file that it was to replace now has the item's old name
         SourceRemains,       ///< arrived in the default folder, but the source could not be removed
         SourcePartlyRemains, ///< arrived in the default folder, and what could not be removed of it is hidden

@@ -10,8 +10,9 @@ struct ListedItem
     bool isFolder = false;
 };
 
-/// The items of the next job, as they were called when they were taken in. A copy shares the items, so a job can
-/// have its own at no cost.
+/// The items of a job, each under the name that it had when it was taken in, in folders that follow where a job
+/// renames or moves them. A copy shares the items and copies only the folders, so a job can have its own at little
+/// cost.
 struct WorkingFileList
 {
     FolderTree folders;

@@ -12,6 +12,7 @@ const char *message(FileError error)
     case FileError::IntoItself: return "a folder can't go into itself";
     case FileError::LeadsBack: return "a folder in it leads back to it";
     case FileError::BothNames: return "it has the new name as well as the old one";
+    case FileError::LinksNotKept: return "some hard links became separate files";
     }
     return "";
 }

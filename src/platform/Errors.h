@@ -20,7 +20,7 @@ public:
 };
 
 /// Failures of file operations for which the system has no code.
-enum class FileError { NotRegularFile = 1, ChangedMeanwhile, IntoItself, LeadsBack, BothNames };
+enum class FileError { NotRegularFile = 1, ChangedMeanwhile, IntoItself, LeadsBack, BothNames, LinksNotKept };
 
 template <>
 struct std::is_error_code_enum<FileError> : std::true_type

@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include <dirent.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -132,11 +133,30 @@ std::error_code removeEntries(const Location &folder, Choice chosen)
     return firstError;
 }
 
+/// The status of \a item as its file system has it now. A mount that keeps attributes for a while, as FUSE and NFS
+/// do, reports until they time out a change time of its own for an item that has just been renamed, and the
+/// fingerprint of a new copy would differ from every later one.
+Expected<ItemStatus> currentStatusOf(const Location &item)
+{
+    constexpr unsigned Fields = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME;
+    struct statx status = {};
+    if (::statx(item.base, item.path.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, Fields, &status) != 0)
+        return lastError();
+    ItemStatus current = {};
+    current.st_dev = makedev(status.stx_dev_major, status.stx_dev_minor);
+    current.st_ino = status.stx_ino;
+    current.st_mode = status.stx_mode;
+    current.st_size = off_t(status.stx_size);
+    current.st_mtim = {time_t(status.stx_mtime.tv_sec), long(status.stx_mtime.tv_nsec)};
+    current.st_ctim = {time_t(status.stx_ctime.tv_sec), long(status.stx_ctime.tv_nsec)};
+    return current;
+}
+
 /// The fingerprint of \a item, which \a outerFolders hold one inside the other. Entries are reached from their
 /// folder, so that no path grows with the depth of the tree.
 Expected<Fingerprint> fingerprintWithin(const Location &item, std::vector<ItemStatus> &outerFolders)
 {
-    const auto status = statusOf(item);
+    const auto status = currentStatusOf(item);
     if (!status)
         return status.error();
     Fingerprint print = qHashMulti(0, status->st_mode, status->st_size, status->st_mtim.tv_sec, status->st_mtim.tv_nsec,

@@ -35,7 +35,7 @@ struct [[nodiscard]] Outcome
 {
     bool done = false;
     std::error_code error;
-    std::error_code attributeError;    ///< why a copy that was made lacks some of its source's extended attributes
+    std::error_code attributeError;    ///< why a copy that was made lacks some of its source's attributes or links
     std::error_code replacedFileError; ///< why the file that the item was to replace lives on under the item's old name
 
     static Outcome of(std::error_code error) { return {!error, error, {}, {}}; }
@@ -77,6 +77,8 @@ Outcome removeItem(const Location &item);
 [[nodiscard]] std::error_code removeTemporaryItems(const Location &folder,
                                                    const std::function<bool(std::string_view name)> &spared = {});
 
-/// A digest of the names, sizes and dates of an item and of all that it holds. It differs after any edit.
+/// A digest of the names, sizes and dates of an item and of all that it holds. It differs after any edit, even one
+/// that keeps the size and puts the date back, since the change time is in it too: as the file system has it, past
+/// any cache of its attributes.
 using Fingerprint = size_t;
 Expected<Fingerprint> fingerprintOf(const Location &item);

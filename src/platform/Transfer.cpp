@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <tuple>
 
 #include <sys/xattr.h>
@@ -136,15 +137,22 @@ public:
 
     std::error_code copy(const Location &from, const Location &to, const ItemStatus &status)
     {
-        m_target = to;
         return copyEntry(from, to, status);
     }
 
-    /// Why some extended attributes did not go along, for the first item that lacks some.
+    /// Why some extended attributes did not go along, for the first item that lacks some, or that files which are
+    /// linked in the source are separate in the copy.
     std::error_code attributeError() const { return m_attributeError; }
 
 private:
     using ItemKey = std::pair<dev_t, ino_t>;
+
+    /// A folder of the copy that is being filled, and its path below the copy.
+    struct OpenFolder
+    {
+        int descriptor;
+        Path within;
+    };
 
     std::error_code copyEntry(const Location &from, const Location &to, const ItemStatus &status)
     {
@@ -159,15 +167,41 @@ private:
     {
         const ItemKey key = {status.st_dev, status.st_ino};
         if (const auto first = m_firstCopies.find(key); first != m_firstCopies.end()) {
-            // Where the target can't link, or no more to this file, a copy of its own does as well.
-            const Path firstCopy = m_target.path + first->second;
-            if (::linkat(m_target.base, firstCopy.c_str(), to.base, to.path.c_str(), 0) == 0)
+            const std::error_code error = linkToCopy(first->second, to);
+            if (!error)
                 return {};
+            // Where the target can't link, or no more to this file, a copy of its own keeps the data. The tree is
+            // no longer linked as its source is, though, and the row must say so.
+            if (!m_attributeError)
+                m_attributeError = FileError::LinksNotKept;
         }
         const std::error_code error = copyFile(from, to);
         if (!error)
             m_firstCopies.try_emplace(key, m_within);
         return error;
+    }
+
+    /// Gives the file copied to \a copied, a path below the copy, the new name \a to. It is reached from the nearest
+    /// open folder of the copy that holds it, one folder at a time, so that depth plays no part.
+    std::error_code linkToCopy(std::string_view copied, const Location &to) const
+    {
+        const auto holder = std::ranges::find_if(m_openFolders | std::views::reverse, [&](const OpenFolder &folder) {
+            return copied.starts_with(folder.within + '/');
+        });
+        if (holder == m_openFolders.rend())
+            return make_error_code(std::errc::no_such_file_or_directory);
+        copied.remove_prefix(holder->within.size() + 1);
+
+        std::optional<FileDescriptor> folder;
+        int base = holder->descriptor;
+        for (size_t slash; (slash = copied.find('/')) != std::string_view::npos; copied.remove_prefix(slash + 1)) {
+            auto inner = openItem({Path(copied.substr(0, slash)), base}, O_PATH | O_DIRECTORY | O_NOFOLLOW);
+            if (!inner)
+                return inner.error();
+            folder.emplace(std::move(*inner));
+            base = folder->get();
+        }
+        return checked(::linkat(base, Path(copied).c_str(), to.base, to.path.c_str(), 0));
     }
 
     std::error_code copyFile(const Location &from, const Location &to)
@@ -213,6 +247,8 @@ private:
             return target.error();
         if (!m_top && ::fstat(target->get(), &m_top.emplace()) != 0)
             return lastError();
+        m_openFolders.push_back({target->get(), m_within});
+        const auto filled = qScopeGuard([this] { m_openFolders.pop_back(); });
 
         for (const FolderEntry &entry : *entries) {
             const Location inner = {entry.name, source->get()};
@@ -270,11 +306,11 @@ private:
     }
 
     Durability m_durability;
-    Location m_target;                       ///< where the copy goes
     std::optional<ItemStatus> m_top;         ///< the outermost folder of the copy
     std::vector<ItemStatus> m_sourceFolders; ///< the folder being copied and those that hold it
-    Path m_within;                           ///< the path of the entry being copied, below m_target
-    std::map<ItemKey, Path> m_firstCopies;   ///< of files with several names, by the path below m_target
+    std::vector<OpenFolder> m_openFolders;   ///< the folder of the copy being filled and those that hold it
+    Path m_within;                           ///< the path of the entry being copied, below the copy
+    std::map<ItemKey, Path> m_firstCopies;   ///< of files with several names, by the path below the copy
     std::error_code m_attributeError;
 };
 

@@ -14,7 +14,7 @@ struct TransferOptions
 struct Copied
 {
     Fingerprint source = 0;         ///< of the source as it was copied
-    std::error_code attributeError; ///< why some of the source's extended attributes did not go along
+    std::error_code attributeError; ///< why some of the source's extended attributes or hard links did not go along
 };
 
 /// Copies an item with its permissions, dates and extended attributes: a folder whole, a link as a link, a pipe as a

@@ -27,8 +27,13 @@ std::error_code writeNewFile(const Location &file, QByteArrayView content, const
     auto descriptor = openItem(file, O_WRONLY | O_CREAT | O_EXCL, DEFFILEMODE);
     if (!descriptor)
         return descriptor.error();
-    if (former)
-        ::fchmod(descriptor->get(), former->st_mode & ACCESSPERMS);
+    // The file keeps the permissions that the user gave it: one kept private must not become readable to all. A disk
+    // without permissions has none to keep.
+    if (former) {
+        const std::error_code error = checked(::fchmod(descriptor->get(), former->st_mode & ACCESSPERMS));
+        if (error && error != std::errc::operation_not_permitted && error != std::errc::operation_not_supported)
+            return error;
+    }
     if (const auto error = writeAll(descriptor->get(), content))
         return error;
     if (::fsync(descriptor->get()) != 0)

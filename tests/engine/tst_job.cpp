@@ -3,7 +3,9 @@
 #include "platform/Random.h"
 #include "support/Faults.h"
 
+#include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 
 #include <filesystem>
 
@@ -23,6 +25,22 @@ ItemStatus statusAt(const Path &path)
 {
     return *statusOf({path});
 }
+
+bool operator==(const timespec &one, const timespec &other)
+{
+    return one.tv_sec == other.tv_sec && one.tv_nsec == other.tv_nsec;
+}
+
+/// Asks the file system itself for the attributes of \a item, as a mount that keeps them does once they time out.
+void refreshAttributes(const Path &item)
+{
+    struct statx status = {};
+    ::statx(AT_FDCWD, item.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &status);
+}
+
+/// A folder and a file, which an undo takes back last and first, and the rows that a job gives them.
+const Tree FolderAndFile = {{"d/", ""}, {"d/f", "inner"}, {"e", "photo"}};
+const QStringList FolderAndFileRows = {"01", "02"};
 
 } // namespace
 
@@ -632,6 +650,122 @@ private slots:
         to.add({{"02", "newcomer"}});
         QCOMPARE(renaming.undo(), QStringList({"Not undone: the name is taken", ""}));
         QCOMPARE(to.tree(), Tree({{"01", "edited"}, {"02", "newcomer"}, {"x", "b"}, {"03", "c"}}));
+    }
+
+    // A mount that keeps attributes for a while tells the change time that a rename gave a copy only later. A copy
+    // may be undone once that has come; a move back copies the item meanwhile.
+    void undoWorksWhereTheChangeTimeIsReportedLate_data()
+    {
+        QTest::addColumn<bool>("copies");
+        QTest::newRow("copy, undone a while later") << true;
+        QTest::newRow("move to another disk, undone at once") << false;
+    }
+
+    void undoWorksWhereTheChangeTimeIsReportedLate()
+    {
+        QFETCH(bool, copies);
+        const Sandbox from;
+        const Sandbox to(Sandbox::Other);
+        from.add(FolderAndFile);
+        Faults faults;
+        faults.reportsChangeTimeLate = true;
+
+        JobRun job;
+        QCOMPARE(job.run(from, {"d", "e"}, factorySettings(copies ? copyingTo(to.text()) : movingTo(to.text()))),
+                 FolderAndFileRows);
+        if (copies)
+            faults.expireAttributes();
+        else
+            faults.before = [&](auto call, auto) { return call == "write" ? (faults.expireAttributes(), 0) : 0; };
+        QCOMPARE(job.undo(), QStringList({"", ""}));
+        QCOMPARE(from.tree(), FolderAndFile);
+        QCOMPARE(to.tree(), Tree());
+    }
+
+    void undoWorksOnAFuseMount_data() { undoWorksWhereTheChangeTimeIsReportedLate_data(); }
+
+    void undoWorksOnAFuseMount()
+    {
+        QFETCH(bool, copies);
+        if (::geteuid() != 0)
+            QSKIP("Only the superuser can mount a FUSE file system here");
+        if (::access("/dev/fuse", R_OK | W_OK) != 0)
+            QSKIP("There is no /dev/fuse to mount a FUSE file system with");
+        if (QStandardPaths::findExecutable("bindfs").isEmpty())
+            QSKIP("bindfs, which mounts a folder through FUSE, is not installed");
+        const Sandbox from;
+        const Sandbox disk;
+        const Sandbox mount;
+        if (QProcess::execute("bindfs", {disk.text(), mount.text()}) != 0)
+            QSKIP("bindfs could not mount a folder");
+        const auto unmount = qScopeGuard([&] { ::umount2(mount.path().c_str(), MNT_DETACH); });
+        from.add(FolderAndFile);
+
+        JobRun job;
+        QCOMPARE(job.run(from, {"d", "e"}, factorySettings(copies ? copyingTo(mount.text()) : movingTo(mount.text()))),
+                 FolderAndFileRows);
+        // The mount keeps attributes for a second. Asking the file system stands in for waiting that long.
+        const auto refresh = [&] {
+            for (const QString &row : FolderAndFileRows)
+                refreshAttributes(mount.path(row.toUtf8()));
+        };
+        Faults faults;
+        if (copies)
+            refresh();
+        else
+            faults.before = [&](auto call, auto) { return call == "write" ? (refresh(), 0) : 0; };
+        QCOMPARE(job.undo(), QStringList({"", ""}));
+        QCOMPARE(from.tree(), FolderAndFile);
+        QCOMPARE(mount.tree(), Tree());
+    }
+
+    // Size, date and permissions stay the same in these edits; only the change time tells them.
+    void copyOrSourceEditedInPlaceIsKept_data()
+    {
+        QTest::addColumn<bool>("editsCopy");
+        QTest::addColumn<bool>("rewrites"); // else it gets a tag
+        QTest::addColumn<QString>("row");
+        const QString copyChanged = "Not undone: the copy has changed";
+        const QString sourceChanged = "Not undone: the copy's source has changed";
+        QTest::newRow("copy rewritten, its date put back") << true << true << copyChanged;
+        QTest::newRow("copy tagged") << true << false << copyChanged;
+        QTest::newRow("source rewritten, its date put back") << false << true << sourceChanged;
+        QTest::newRow("source tagged") << false << false << sourceChanged;
+    }
+
+    void copyOrSourceEditedInPlaceIsKept()
+    {
+        QFETCH(bool, editsCopy);
+        QFETCH(bool, rewrites);
+        QFETCH(QString, row);
+        const Sandbox from;
+        const Sandbox to;
+        from.add({{"a", "photo"}});
+        Faults faults;
+        faults.reportsChangeTimeLate = true;
+        JobRun copying;
+        QCOMPARE(copying.run(from, {"a"}, factorySettings(copyingTo(to.text()))), {"01"});
+        faults.expireAttributes();
+
+        const Path edited = editsCopy ? to.path("01") : from.path("a");
+        const ItemStatus former = statusAt(edited);
+        if (rewrites) {
+            const int file = ::open(edited.c_str(), O_WRONLY | O_CLOEXEC);
+            QVERIFY(file >= 0 && ::pwrite(file, "PHOTO", 5, 0) == 5 && ::close(file) == 0);
+            const timespec times[] = {former.st_atim, former.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, edited.c_str(), times, 0), 0);
+        } else {
+            QCOMPARE(::setxattr(edited.c_str(), "user.tag", "blue", 4, 0), 0);
+        }
+        const ItemStatus now = statusAt(edited);
+        QVERIFY(now.st_size == former.st_size && now.st_mtim == former.st_mtim && now.st_mode == former.st_mode);
+        if (now.st_ctim == former.st_ctim)
+            QSKIP("The clock of this file system is too coarse to date the edit apart from the copy");
+
+        QCOMPARE(copying.undo(), {row});
+        const QByteArray content = rewrites ? "PHOTO" : "photo";
+        QCOMPARE(from.tree(), Tree({{"a", editsCopy ? "photo" : content}}));
+        QCOMPARE(to.tree(), Tree({{"01", editsCopy ? content : "photo"}}));
     }
 
     void goneFolderIsNotTakenForAGoneItem()

@@ -47,15 +47,46 @@ Tree addDeepTree(const Sandbox &folder, int levels)
     return tree;
 }
 
+/// The folder \a steps levels below \a top in a tree that addDeepTree() built, reached from folder to folder.
+int openDeepFolder(const Path &top, int steps)
+{
+    const std::string step(200, 'd');
+    int current = ::open(top.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < steps && current >= 0; ++level)
+        ::close(std::exchange(current, ::openat(current, step.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)));
+    return current;
+}
+
+/// Gives the file on level \a level of a deep tree, whose first folder is \a top, a second name on level \a other.
+bool linkDeepFile(const Path &top, int level, int other)
+{
+    const int folder = openDeepFolder(top, level - 1);
+    const int otherFolder = openDeepFolder(top, other - 1);
+    const QByteArray name = "file " + QByteArray::number(level);
+    const bool linked = ::linkat(folder, name, otherFolder, "link", 0) == 0;
+    ::close(folder);
+    ::close(otherFolder);
+    return linked;
+}
+
+/// Whether linkDeepFile() holds in the deep tree whose first folder is \a top.
+bool isDeepFileLinked(const Path &top, int level, int other)
+{
+    const int folder = openDeepFolder(top, level - 1);
+    const int otherFolder = openDeepFolder(top, other - 1);
+    const auto file = statusOf({"file " + std::to_string(level), folder});
+    const auto link = statusOf({"link", otherFolder});
+    ::close(folder);
+    ::close(otherFolder);
+    return file && link && isSameItem(*file, *link);
+}
+
 /// Removes the folder on \a level of a tree that addDeepTree() built, which must be empty by then.
 bool removeDeepFolder(const Sandbox &folder, int level)
 {
-    const std::string step(200, 'd');
-    int current = ::open(folder.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    for (int depth = 1; depth < level && current >= 0; ++depth)
-        ::close(std::exchange(current, ::openat(current, step.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)));
-    const bool removed = current >= 0 && ::unlinkat(current, step.c_str(), AT_REMOVEDIR) == 0;
-    ::close(current);
+    const int above = openDeepFolder(folder.path(), level - 1);
+    const bool removed = above >= 0 && ::unlinkat(above, std::string(200, 'd').c_str(), AT_REMOVEDIR) == 0;
+    ::close(above);
     return removed;
 }
 
@@ -127,8 +158,11 @@ private slots:
         QFETCH(bool, copies);
         const Sandbox from;
         const Sandbox to(Sandbox::Other);
-        const Tree before = addDeepTree(from, 30);
-        const QByteArray top = before.firstKey().chopped(1);
+        addDeepTree(from, 30);
+        const QByteArray top = from.tree().firstKey().chopped(1);
+        // Both names lie deeper than any path reaches.
+        QVERIFY(linkDeepFile(from.path(top), 25, 28));
+        const Tree before = from.tree();
 
         JobRun job;
         QCOMPARE(job.run(from, {top}, factorySettings(copies ? copyingTo(to.text()) : movingTo(to.text()))), {"01"});
@@ -136,9 +170,11 @@ private slots:
         for (const auto [path, content] : before.asKeyValueRange())
             copied["01" + path.sliced(top.size())] = content;
         QCOMPARE(to.tree(), copied);
+        QVERIFY(isDeepFileLinked(to.path("01"), 25, 28));
         QCOMPARE(from.tree(), copies ? before : Tree());
         QVERIFY(allUndone(job.undo()));
         QCOMPARE(from.tree(), before);
+        QVERIFY(isDeepFileLinked(from.path(top), 25, 28));
         QCOMPARE(to.tree(), Tree());
     }
 
@@ -263,16 +299,20 @@ private slots:
     void hardLinksInAFolderStayLinked_data()
     {
         QTest::addColumn<bool>("copies");
-        QTest::addColumn<bool>("targetLinks");
-        QTest::newRow("copy") << true << true;
-        QTest::newRow("move") << false << true;
-        QTest::newRow("copy to a disk without hard links") << true << false;
+        QTest::addColumn<int>("linkError"); // of every link made on the target
+        QTest::addColumn<QString>("row");
+        const QString notLinked = "Attributes not all copied (some hard links became separate files): 01";
+        QTest::newRow("copy") << true << 0 << "01";
+        QTest::newRow("move") << false << 0 << "01";
+        QTest::newRow("copy to a disk without hard links") << true << EPERM << notLinked;
+        QTest::newRow("move, a link failing") << false << EIO << notLinked;
     }
 
     void hardLinksInAFolderStayLinked()
     {
         QFETCH(bool, copies);
-        QFETCH(bool, targetLinks);
+        QFETCH(int, linkError);
+        QFETCH(QString, row);
         const Sandbox from;
         const Sandbox to(Sandbox::Other);
         from.add({{"d/a", "one file"}, {"d/c", "shared"}, {"d/in/", ""}});
@@ -282,19 +322,20 @@ private slots:
 
         JobRun job;
         Faults faults;
-        faults.lacksHardLinks = !targetLinks;
-        QCOMPARE(job.run(from, {"d"}, factorySettings(copies ? copyingTo(to.text()) : movingTo(to.text()))), {"01"});
+        faults.before = [&](auto call, auto) { return call == "linkat" ? linkError : 0; };
+        QCOMPARE(job.run(from, {"d"}, factorySettings(copies ? copyingTo(to.text()) : movingTo(to.text()))), {row});
         QCOMPARE(
             to.tree(),
             Tree({{"01/", ""}, {"01/a", "one file"}, {"01/c", "shared"}, {"01/in/", ""}, {"01/in/b", "one file"}}));
-        QCOMPARE(inodeAt(to.path("01/in/b")) == inodeAt(to.path("01/a")), targetLinks);
-        QCOMPARE(statusOf({to.path("01/a")})->st_nlink, targetLinks ? 2u : 1u);
+        QCOMPARE(inodeAt(to.path("01/in/b")) == inodeAt(to.path("01/a")), !linkError);
+        QCOMPARE(statusOf({to.path("01/a")})->st_nlink, linkError ? 1u : 2u);
         QCOMPARE(statusOf({to.path("01/c")})->st_nlink, 1u);
 
         QVERIFY(allUndone(job.undo()));
         QCOMPARE(from.tree(), whole);
         QCOMPARE(to.tree(), Tree());
-        QCOMPARE(inodeAt(from.path("d/in/b")), inodeAt(from.path("d/a")));
+        // What a move gave back is linked as the target was.
+        QCOMPARE(inodeAt(from.path("d/in/b")) == inodeAt(from.path("d/a")), copies || !linkError);
     }
 };
 

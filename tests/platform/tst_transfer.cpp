@@ -58,7 +58,7 @@ private slots:
         if (allocatedMiB(from.path("image")) > 1)
             QSKIP("The temporary folder's file system keeps no holes");
         Faults faults;
-        faults.before = [&](auto call, auto) { return call == "lseek" && !findsHoles ? EINVAL : 0; };
+        faults.beforeAny = [&](auto call, auto) { return call == "lseek" && !findsHoles ? EINVAL : 0; };
 
         const Location source = {from.path("image")}, target = {to.path("copy")};
         QVERIFY(moves ? moveItem(source, target, {}).done : bool(copyItem(source, target, {})));
@@ -66,6 +66,26 @@ private slots:
         QCOMPARE(statusOf(source).error() == std::errc::no_such_file_or_directory, moves);
         if (findsHoles)
             QCOMPARE(allocatedMiB(to.path("copy")), 0);
+    }
+
+    void fileWhoseSizeCannotBeSetIsNotCopied()
+    {
+        const Sandbox from;
+        const Sandbox to(Sandbox::Other);
+        writeSparseFile(from.path("image"));
+        if (allocatedMiB(from.path("image")) > 1)
+            QSKIP("The temporary folder's file system keeps no holes, and so a copy needs no size of its own");
+        Faults faults;
+        faults.fail("ftruncate", EIO);
+
+        const Location source = {from.path("image")}, target = {to.path("copy")};
+        const std::error_code failure = make_error_code(std::errc::io_error);
+        QCOMPARE(copyItem(source, target, {}).error(), failure);
+        const Outcome moved = moveItem(source, target, {});
+        QVERIFY(!moved.done);
+        QCOMPARE(moved.error, failure);
+        QCOMPARE(to.tree(), Tree());
+        QVERIFY(statusOf(source));
     }
 };
 

@@ -188,9 +188,10 @@ private slots:
             QCOMPARE(SavePref(config.path("p"), factorySettings({{"NamePrefix", text}})),
                      SettingsError::UnstorableText);
         Faults faults;
-        for (const char *call : {"write", "fsync", "renameat2"}) {
-            faults.fail(call, ENOSPC);
-            QVERIFY(SavePref(config.path("p"), factorySettings()) == std::errc::no_space_on_device);
+        for (const auto &[call, error] :
+             {std::pair("fchmod", EIO), {"write", ENOSPC}, {"fsync", EIO}, {"renameat2", ENOSPC}}) {
+            faults.fail(call, error);
+            QCOMPARE(SavePref(config.path("p"), factorySettings()), std::error_code(error, std::generic_category()));
         }
         QCOMPARE(config.tree(), Tree({{"p", "old"}}));
     }

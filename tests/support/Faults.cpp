@@ -7,8 +7,11 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <map>
+#include <mutex>
 
 #include <dirent.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 
 namespace {
@@ -82,14 +85,79 @@ Path spelledAsStored(int base, const char *path)
 
 } // namespace
 
+extern "C" decltype(fstatat) __real_fstatat;
+
+namespace {
+
+/// The change times that a file system which reports them late still tells, by device and inode.
+class CachedChangeTimes
+{
+public:
+    /// Keeps for the item that a rename has just given \a path the time that the cache would tell of it.
+    void keep(int base, const char *path)
+    {
+        struct stat status = {};
+        if (!has(&Faults::reportsChangeTimeLate) || __real_fstatat(base, path, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            return;
+        timespec cached = status.st_ctim;
+        cached.tv_nsec -= 1000;
+        if (cached.tv_nsec < 0) {
+            cached.tv_nsec += 1'000'000'000;
+            --cached.tv_sec;
+        }
+        const std::scoped_lock lock(m_mutex);
+        m_times.try_emplace({status.st_dev, status.st_ino}, cached);
+    }
+
+    /// Puts the time that the cache tells in the place of \a time, the one that the disk has.
+    void report(dev_t device, ino_t inode, timespec &time)
+    {
+        if (!has(&Faults::reportsChangeTimeLate))
+            return;
+        const std::scoped_lock lock(m_mutex);
+        if (const auto cached = m_times.find({device, inode}); cached != m_times.end())
+            time = cached->second;
+    }
+
+    void report(struct stat &status) { report(status.st_dev, status.st_ino, status.st_ctim); }
+
+    /// The disk was asked, and the cache has its time from now on.
+    void forget(dev_t device, ino_t inode)
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_times.erase({device, inode});
+    }
+
+    void clear()
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_times.clear();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<std::pair<dev_t, ino_t>, timespec> m_times;
+};
+
+CachedChangeTimes cachedChangeTimes;
+
+} // namespace
+
 Faults::Faults()
 {
+    cachedChangeTimes.clear();
     active = this;
 }
 
 Faults::~Faults()
 {
     active = nullptr;
+    cachedChangeTimes.clear();
+}
+
+void Faults::expireAttributes()
+{
+    cachedChangeTimes.clear();
 }
 
 void Faults::fail(std::string_view call, int error)
@@ -104,6 +172,8 @@ decltype(renameat2) __real_renameat2;
 decltype(linkat) __real_linkat;
 decltype(unlinkat) __real_unlinkat;
 decltype(fsync) __real_fsync;
+decltype(sync) __real_sync;
+decltype(ftruncate) __real_ftruncate;
 decltype(copy_file_range) __real_copy_file_range;
 decltype(write) __real_write;
 decltype(utimensat) __real_utimensat;
@@ -145,8 +215,14 @@ int __wrap_renameat2(int fromBase, const char *from, int toBase, const char *to,
         return failWith(isSameFileSystem(Location{from, fromBase}.parent(), Location{to, toBase}.parent()) ? EINVAL
                                                                                                            : EXDEV);
     }
-    return __real_renameat2(fromBase, spelledAsStored(fromBase, from).c_str(), toBase,
-                            spelledAsStored(toBase, to).c_str(), flags);
+    const int result = __real_renameat2(fromBase, spelledAsStored(fromBase, from).c_str(), toBase,
+                                        spelledAsStored(toBase, to).c_str(), flags);
+    if (result == 0) {
+        cachedChangeTimes.keep(toBase, to);
+        if (flags & RENAME_EXCHANGE)
+            cachedChangeTimes.keep(fromBase, from);
+    }
+    return result;
 }
 
 int __wrap_linkat(int fromBase, const char *from, int toBase, const char *to, int flags)
@@ -164,6 +240,18 @@ int __wrap_unlinkat(int base, const char *path, int flags)
 int __wrap_fsync(int file)
 {
     return fails("fsync", Changes) ? -1 : __real_fsync(file);
+}
+
+// sync() cannot fail, but the hooks see it all the same.
+void __wrap_sync()
+{
+    fails("sync", Changes);
+    __real_sync();
+}
+
+int __wrap_ftruncate(int file, off_t size)
+{
+    return fails("ftruncate", Changes) ? -1 : __real_ftruncate(file, size);
 }
 
 ssize_t __wrap_copy_file_range(int from, off64_t *fromOffset, int to, off64_t *toOffset, size_t size, unsigned flags)
@@ -244,30 +332,52 @@ int __wrap_fsetxattr(int file, const char *name, const void *value, size_t size,
     return fails("fsetxattr", name, Changes) ? -1 : __real_fsetxattr(file, name, value, size, flags);
 }
 
+// A status that is read tells the change time that a file system which reports it late still has.
 int __wrap_fstatat(int base, const char *path, struct stat *status, int flags)
 {
-    return fails("fstatat", path, Looks) ? -1
-                                         : __real_fstatat(base, spelledAsStored(base, path).c_str(), status, flags);
+    if (fails("fstatat", path, Looks) || __real_fstatat(base, spelledAsStored(base, path).c_str(), status, flags) != 0)
+        return -1;
+    cachedChangeTimes.report(*status);
+    return 0;
 }
 
 int __wrap_fstat(int file, struct stat *status)
 {
-    return fails("fstat", Looks) ? -1 : __real_fstat(file, status);
+    if (fails("fstat", Looks) || __real_fstat(file, status) != 0)
+        return -1;
+    cachedChangeTimes.report(*status);
+    return 0;
 }
 
 int __wrap_stat(const char *path, struct stat *status)
 {
-    return fails("stat", path, Looks) ? -1 : __real_stat(path, status);
+    if (fails("stat", path, Looks) || __real_stat(path, status) != 0)
+        return -1;
+    cachedChangeTimes.report(*status);
+    return 0;
 }
 
 int __wrap_lstat(const char *path, struct stat *status)
 {
-    return fails("lstat", path, Looks) ? -1 : __real_lstat(path, status);
+    if (fails("lstat", path, Looks) || __real_lstat(path, status) != 0)
+        return -1;
+    cachedChangeTimes.report(*status);
+    return 0;
 }
 
 int __wrap_statx(int base, const char *path, int flags, unsigned mask, struct statx *status)
 {
-    return fails("statx", path, Looks) ? -1 : __real_statx(base, path, flags, mask, status);
+    if (fails("statx", path, Looks) || __real_statx(base, path, flags, mask, status) != 0)
+        return -1;
+    const dev_t device = makedev(status->stx_dev_major, status->stx_dev_minor);
+    if ((flags & AT_STATX_SYNC_TYPE) == AT_STATX_FORCE_SYNC) {
+        cachedChangeTimes.forget(device, status->stx_ino);
+    } else if (status->stx_mask & STATX_CTIME) {
+        timespec time = {time_t(status->stx_ctime.tv_sec), long(status->stx_ctime.tv_nsec)};
+        cachedChangeTimes.report(device, status->stx_ino, time);
+        status->stx_ctime = {time.tv_sec, quint32(time.tv_nsec), 0};
+    }
+    return 0;
 }
 
 int __wrap_faccessat(int base, const char *path, int mode, int flags)

@@ -21,6 +21,10 @@ struct Faults
     bool lacksRenameFlags = false;
     bool lacksHardLinks = false;
     bool ignoresCase = false;
+    /// Acts as a file system that keeps attributes for a while, as FUSE and NFS do: after a rename, it reports the
+    /// item's change time as its cache stamped it, a little before the disk did, until expireAttributes() or a
+    /// statx() with AT_STATX_FORCE_SYNC asks the disk.
+    bool reportsChangeTimeLate = false;
 
     Faults();
     ~Faults();
@@ -28,4 +32,6 @@ struct Faults
 
     /// Fails every call of the function \a call with \a error.
     void fail(std::string_view call, int error);
+    /// What the file system had kept of the attributes times out, as it does about a second after a rename.
+    void expireAttributes();
 };
