@@ -206,7 +206,9 @@ void RenameJob::handleTakenName(int row)
     }
     const auto status = statusOf(m_mover.locate(target));
     if (holder != NoRow || !status || S_ISDIR(status->st_mode)) {
-        fail(row, make_error_code(std::errc::file_exists));
+        // What holds the name could not be looked at, and that is why the user is not asked.
+        const bool unseen = !status && status.error() != std::errc::no_such_file_or_directory;
+        fail(row, unseen ? status.error() : make_error_code(std::errc::file_exists));
         return;
     }
 
@@ -245,7 +247,7 @@ Outcome RenameJob::place(int row, bool replaceFile)
         if (!copied)
             return Outcome::of(copied.error());
         m_journal.copies[row].source = copied->source;
-        return {true, {}, copied->attributeError, {}};
+        return {true, {}, copied->attributeError, copied->replacedFileError, copied->replacedFileName};
     }
     if (target == source(row))
         return Outcome::of(statusOf(m_mover.locate(target)).error());
@@ -268,11 +270,13 @@ void RenameJob::conclude(int row, Outcome outcome, int ringSize)
 
     if (outcome.error) {
         // A folder that could be deleted only in part is hidden, so that nothing incomplete bears its name.
-        const bool hidden = !statusOf(m_mover.locate(source(row)));
-        record(row,
-               {hidden ? RowResult::SourcePartlyRemains : RowResult::SourceRemains, std::move(target), outcome.error});
+        record(row, {outcome.sourceHidden ? RowResult::SourcePartlyRemains : RowResult::SourceRemains,
+                     std::move(target), outcome.error});
     } else if (outcome.replacedFileError) {
-        record(row, {RowResult::ReplacedFileKept, std::move(target), outcome.replacedFileError});
+        // A replaced file that a copy could not give a name of its own waits in the work folder, and goes with it.
+        const bool left = m_order.handling != JobOrder::InPlace && outcome.replacedFileName.empty();
+        record(row, {left ? RowResult::ReplacedFileLeft : RowResult::ReplacedFileKept, std::move(target),
+                     outcome.replacedFileError, std::move(outcome.replacedFileName)});
     } else if (outcome.attributeError) {
         record(row, {RowResult::AttributesNotCopied, std::move(target), outcome.attributeError});
     } else {

@@ -30,7 +30,9 @@ struct RowResult
         Renamed,
         DateNotSet,          ///< renamed, but without the job's date
         AttributesNotCopied, ///< arrived in the default folder, but without some of its extended attributes
-        ReplacedFileKept,    ///< renamed, but the file that it was to replace now has the item's old name
+        ReplacedFileKept,    ///< renamed, but the file that it was to replace lives on: under the item's old name,
+                             ///< or beside the copy under replacedFileName
+        ReplacedFileLeft,    ///< copied, but the file that it was to replace waits in the work folder to be deleted
         SourceRemains,       ///< arrived in the default folder, but the source could not be removed
         SourcePartlyRemains, ///< arrived in the default folder, and what could not be removed of it is hidden
         NotRenamed,
@@ -40,11 +42,13 @@ struct RowResult
     State state = Untouched;
     Place place; ///< where the item or its copy is now; after a failure, set only if it is left under a temporary name
     std::error_code reason;
+    /// The name beside the item of the file that it was to replace, where that lives on under a name of its own.
+    std::string replacedFileName = {};
 
     bool isRenamed() const
     {
         return state == Renamed || state == DateNotSet || state == AttributesNotCopied || state == ReplacedFileKept
-               || state == SourceRemains || state == SourcePartlyRemains;
+               || state == ReplacedFileLeft || state == SourceRemains || state == SourcePartlyRemains;
     }
     /// True when the user has to see this row.
     bool hasProblem() const { return bool(reason); }
