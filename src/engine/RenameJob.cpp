@@ -2,11 +2,11 @@
 
 #include "platform/Clock.h"
 #include "platform/Numbers.h"
+#include "platform/SparedEntries.h"
 #include "platform/Text.h"
 
 #include <algorithm>
 #include <optional>
-#include <set>
 #include <tuple>
 
 namespace {
@@ -22,20 +22,18 @@ qint64 randomTries(const RenameSettings &settings)
     return span == 0 ? 1 : span * 3;
 }
 
-using NameSet = std::set<std::string, std::less<>>;
-
-/// The names of the entries of \a folder that are listed, or that hold a listed item.
-NameSet namesListedIn(const WorkingFileList &list, const Path &folder)
+/// The entries of \a folder that are listed, or that hold a listed item.
+SparedEntries entriesListedIn(const WorkingFileList &list, const Location &folder)
 {
-    NameSet names;
+    SparedEntries listed(folder);
+    FolderId lastFolder = -1;
+    Path lastPath;
     for (const ListedItem &item : list.items) {
-        const Path path = list.folders.path(item.place);
-        if (isWithin(path, folder) && path != folder) {
-            const std::string_view below = std::string_view(path).substr(folder.size() + 1);
-            names.emplace(below.substr(0, below.find('/')));
-        }
+        if (item.place.folder != std::exchange(lastFolder, item.place.folder))
+            lastPath = list.folders.path(item.place.folder);
+        listed.add(lastPath, item.place.name);
     }
-    return names;
+    return listed;
 }
 
 } // namespace
@@ -117,11 +115,12 @@ void RenameJob::sweepWorkFolder()
     const auto folder = itemPath(m_order.workFolder);
     if (!folder)
         return;
-    // The listed names there are gathered only once a left-over is found: mostly there is none, and the list is long.
-    std::optional<NameSet> listed;
+    // The listed entries there are gathered only once a left-over is found: mostly there is none, and the list is
+    // long. They are told by device and inode, since a listed item may have been reached through a second mount.
+    std::optional<SparedEntries> listed;
     const auto isListed = [&](std::string_view name) {
         if (!listed)
-            listed = namesListedIn(m_order.list, *folder);
+            listed = entriesListedIn(m_order.list, {*folder});
         return listed->contains(name);
     };
     std::ignore = removeTemporaryItems({*folder}, isListed);

@@ -399,6 +399,27 @@ private slots:
         QCOMPARE(job.config.tree(), expected);
     }
 
+    void itemListedThroughAnotherMountOfTheWorkFolderStays()
+    {
+        JobRun job;
+        const QByteArray item = ".tobrindel-0123456789abc";
+        const QByteArray holder = ".tobrindel-0123456789abd";
+        job.config.add({{".TempFolder/" + item, "mine"},
+                        {".TempFolder/" + holder + "/inner", "mine too"},
+                        {".TempFolder/.tobrindel-0123456789abe", "left over"}});
+        const Sandbox view;
+        if (::mount(job.config.path(".TempFolder").c_str(), view.path().c_str(), nullptr, MS_BIND, nullptr) != 0)
+            QSKIP("Only the superuser can show a folder at a second place");
+        const auto unmount = qScopeGuard([&] { ::umount(view.path().c_str()); });
+
+        // The names keep what looks like an extension.
+        QCOMPARE(job.run(view, {item, holder + "/inner"}, withNames({"a", "b"})), QStringList({"a" + item, "b"}));
+        QCOMPARE(job.config.tree(), Tree({{".TempFolder/", ""},
+                                          {".TempFolder/a" + item, "mine"},
+                                          {".TempFolder/" + holder + "/", ""},
+                                          {".TempFolder/" + holder + "/b", "mine too"}}));
+    }
+
     void folderListedWithWhatItHoldsLosesNothing_data()
     {
         QTest::addColumn<QString>("handling");
