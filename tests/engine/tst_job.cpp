@@ -399,6 +399,27 @@ private slots:
         QCOMPARE(job.config.tree(), expected);
     }
 
+    void newNameOfTheFormOfOurLeftOversIsRefused()
+    {
+        JobRun job;
+        const Tree items = {{".TempFolder/a", "a"}, {".TempFolder/b", "b"}, {".TempFolder/c", "c"}};
+        job.config.add(items);
+        // Only the exact form is refused: 13 digits or small letters after the prefix.
+        QCOMPARE(
+            job.run(job.config, {".TempFolder/a", ".TempFolder/b", ".TempFolder/c"},
+                    withNames({".tobrindel-0123456789abc", ".tobrindel-0123456789ab", ".tobrindel-0123456789ABC"})),
+            QStringList({"Not renamed: the name is kept for Tobrindel's own temporary items", ".tobrindel-0123456789ab",
+                         ".tobrindel-0123456789ABC"}));
+        // The next job's sweep finds nothing of the user's to take.
+        const Sandbox folder;
+        folder.add(filesNamed({"d"}));
+        QCOMPARE(job.run(folder, {"d"}, factorySettings()), {"01"});
+        QCOMPARE(job.config.tree(), Tree({{".TempFolder/", ""},
+                                          {".TempFolder/a", "a"},
+                                          {".TempFolder/.tobrindel-0123456789ab", "b"},
+                                          {".TempFolder/.tobrindel-0123456789ABC", "c"}}));
+    }
+
     void itemListedThroughAnotherMountOfTheWorkFolderStays()
     {
         JobRun job;
