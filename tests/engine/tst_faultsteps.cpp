@@ -91,7 +91,7 @@ struct Operation
     QList<std::pair<QByteArray, mode_t>> modes;
     Tree replaced = {};         ///< files in the target folder, which the user agrees to have replaced
     bool fromOtherDisk = false; ///< the items lie on another disk than the target folder and the work folder
-    int longestFault = 1;       ///< each step fails alone, and with up to so many calls that follow it
+    int longestFault = 1;       ///< a fault that begins at a delete lasts up to so many calls
 };
 
 /// The lead, the reason and the name of a row's text such as "Source not removed (no space left): x".
@@ -194,7 +194,7 @@ private slots:
                 Faults faults;
                 faults.beforeAny = [&](std::string_view call, std::string_view) {
                     ++*calls;
-                    // A fault of several calls begins where a file is not deleted, and so reaches what is done then.
+                    // A fault of several calls begins at a failed delete, and reaches the steps that mend it.
                     if (*calls == failedCall && faultLength > 1 && call != "unlinkat")
                         failedCall = 0;
                     if (failedCall == 0 || *calls < failedCall || *calls >= failedCall + faultLength)
