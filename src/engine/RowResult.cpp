@@ -39,8 +39,8 @@ QString RowResult::text() const
     case Renamed: return name;
     case DateNotSet: return "Date not set (" + reasonText(reason) + "): " + name;
     case ReplacedFileKept:
-        if (!replacedFileName.empty())
-            return "Replaced file kept as " + printable(decodeName(replacedFileName)) + " (" + reasonText(reason)
+        if (!replacedFileName.view().empty())
+            return "Replaced file kept as " + printable(decodeName(replacedFileName.view())) + " (" + reasonText(reason)
                    + "): " + name;
         return "Replaced file kept under the old name (" + reasonText(reason) + "): " + name;
     case ReplacedFileLeft: return "Replaced file left in the work folder (" + reasonText(reason) + "): " + name;

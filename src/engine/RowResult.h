@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 /// Why a row was not renamed or not undone, where the reason is the job's and not the system's.
 enum class RowError {
     Skipped = 1,
@@ -21,6 +23,30 @@ struct std::is_error_code_enum<RowError> : std::true_type
 {
 };
 std::error_code make_error_code(RowError error);
+
+/// A name that only a few rows have. The others pay one pointer for it, as a list of a million rows is kept twice.
+class RareName
+{
+public:
+    RareName() = default;
+    RareName(std::string name)
+        : m_name(name.empty() ? nullptr : std::make_unique<const std::string>(std::move(name)))
+    {
+    }
+    RareName(const RareName &other)
+        : RareName(std::string(other.view()))
+    {
+    }
+    RareName(RareName &&) = default;
+    RareName &operator=(const RareName &other) { return *this = RareName(other); }
+    RareName &operator=(RareName &&) = default;
+    ~RareName() = default;
+
+    std::string_view view() const { return m_name ? std::string_view(*m_name) : std::string_view(); }
+
+private:
+    std::unique_ptr<const std::string> m_name;
+};
 
 /// What a job, or its undo, made of one row.
 struct RowResult
@@ -43,7 +69,7 @@ struct RowResult
     Place place; ///< where the item or its copy is now; after a failure, set only if it is left under a temporary name
     std::error_code reason;
     /// The name beside the item of the file that it was to replace, where that lives on under a name of its own.
-    std::string replacedFileName = {};
+    RareName replacedFileName = {};
 
     bool isRenamed() const
     {
