@@ -36,8 +36,10 @@ App::~App() = default;
 
 void App::Event_Open()
 {
-    const std::error_code statusError = m_statusFile.prepare();
-    const std::error_code presetsError = m_presets.prepare();
+    // Items that come before the start wait until the window has opened, and later ones find the sweeps done.
+    const Paths spared = std::exchange(m_itemsBeforeStart, std::nullopt).value_or(Paths());
+    const std::error_code statusError = m_statusFile.prepare(spared);
+    const std::error_code presetsError = m_presets.prepare(spared);
     if (statusError)
         showFailure(nullptr, "The Preferences folder could not be written.", m_statusFile.path(), statusError);
     else if (presetsError == SettingsError::NotAFolder || presetsError == SettingsError::LinkToNothing)
@@ -74,6 +76,8 @@ void App::openDocuments(const Paths &items)
     if (items.empty())
         return bringToFront(m_mainWin.get());
     DragDropAppQuit += items.size();
+    if (m_itemsBeforeStart)
+        m_itemsBeforeStart->insert(m_itemsBeforeStart->end(), items.begin(), items.end());
     m_mainWin->GoWeiter(items);
 }
 

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class MainWin;
 
@@ -42,4 +43,6 @@ private:
     std::unique_ptr<MainWin> m_mainWin;
     QTimer Timer1;
     size_t DragDropAppQuit = 0; ///< how many items have come through openDocuments()
+    /// The items that came before the start, which the start's sweep of left-overs must not take for its own.
+    std::optional<Paths> m_itemsBeforeStart = Paths();
 };

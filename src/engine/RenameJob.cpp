@@ -2,11 +2,11 @@
 
 #include "platform/Clock.h"
 #include "platform/Numbers.h"
+#include "platform/SparedEntries.h"
 #include "platform/Text.h"
 
 #include <algorithm>
 #include <optional>
-#include <set>
 #include <tuple>
 
 namespace {
@@ -22,20 +22,18 @@ qint64 randomTries(const RenameSettings &settings)
     return span == 0 ? 1 : span * 3;
 }
 
-using NameSet = std::set<std::string, std::less<>>;
-
-/// The names of the entries of \a folder that are listed, or that hold a listed item.
-NameSet namesListedIn(const WorkingFileList &list, const Path &folder)
+/// The entries of \a folder that are listed, or that hold a listed item.
+SparedEntries entriesListedIn(const WorkingFileList &list, const Location &folder)
 {
-    NameSet names;
+    SparedEntries listed(folder);
+    FolderId lastFolder = -1;
+    Path lastPath;
     for (const ListedItem &item : list.items) {
-        const Path path = list.folders.path(item.place);
-        if (isWithin(path, folder) && path != folder) {
-            const std::string_view below = std::string_view(path).substr(folder.size() + 1);
-            names.emplace(below.substr(0, below.find('/')));
-        }
+        if (item.place.folder != std::exchange(lastFolder, item.place.folder))
+            lastPath = list.folders.path(item.place.folder);
+        listed.add(lastPath, item.place.name);
     }
-    return names;
+    return listed;
 }
 
 } // namespace
@@ -117,11 +115,12 @@ void RenameJob::sweepWorkFolder()
     const auto folder = itemPath(m_order.workFolder);
     if (!folder)
         return;
-    // The listed names there are gathered only once a left-over is found: mostly there is none, and the list is long.
-    std::optional<NameSet> listed;
+    // The listed entries there are gathered only once a left-over is found: mostly there is none, and the list is
+    // long. They are told by device and inode, since a listed item may have been reached through a second mount.
+    std::optional<SparedEntries> listed;
     const auto isListed = [&](std::string_view name) {
         if (!listed)
-            listed = namesListedIn(m_order.list, *folder);
+            listed = entriesListedIn(m_order.list, {*folder});
         return listed->contains(name);
     };
     std::ignore = removeTemporaryItems({*folder}, isListed);
@@ -206,7 +205,9 @@ void RenameJob::handleTakenName(int row)
     }
     const auto status = statusOf(m_mover.locate(target));
     if (holder != NoRow || !status || S_ISDIR(status->st_mode)) {
-        fail(row, make_error_code(std::errc::file_exists));
+        // What holds the name could not be looked at, and that is why the user is not asked.
+        const bool unseen = !status && status.error() != std::errc::no_such_file_or_directory;
+        fail(row, unseen ? status.error() : make_error_code(std::errc::file_exists));
         return;
     }
 
@@ -245,7 +246,7 @@ Outcome RenameJob::place(int row, bool replaceFile)
         if (!copied)
             return Outcome::of(copied.error());
         m_journal.copies[row].source = copied->source;
-        return {true, {}, copied->attributeError, {}};
+        return {true, {}, copied->attributeError, copied->replacedFileError, copied->replacedFileName};
     }
     if (target == source(row))
         return Outcome::of(statusOf(m_mover.locate(target)).error());
@@ -268,11 +269,13 @@ void RenameJob::conclude(int row, Outcome outcome, int ringSize)
 
     if (outcome.error) {
         // A folder that could be deleted only in part is hidden, so that nothing incomplete bears its name.
-        const bool hidden = !statusOf(m_mover.locate(source(row)));
-        record(row,
-               {hidden ? RowResult::SourcePartlyRemains : RowResult::SourceRemains, std::move(target), outcome.error});
+        record(row, {outcome.sourceHidden ? RowResult::SourcePartlyRemains : RowResult::SourceRemains,
+                     std::move(target), outcome.error});
     } else if (outcome.replacedFileError) {
-        record(row, {RowResult::ReplacedFileKept, std::move(target), outcome.replacedFileError});
+        // A replaced file that a copy could not give a name of its own waits in the work folder, and goes with it.
+        const bool left = m_order.handling != JobOrder::InPlace && outcome.replacedFileName.empty();
+        record(row, {left ? RowResult::ReplacedFileLeft : RowResult::ReplacedFileKept, std::move(target),
+                     outcome.replacedFileError, std::move(outcome.replacedFileName)});
     } else if (outcome.attributeError) {
         record(row, {RowResult::AttributesNotCopied, std::move(target), outcome.attributeError});
     } else {

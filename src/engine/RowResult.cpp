@@ -38,7 +38,12 @@ QString RowResult::text() const
     case Untouched: return {};
     case Renamed: return name;
     case DateNotSet: return "Date not set (" + reasonText(reason) + "): " + name;
-    case ReplacedFileKept: return "Replaced file kept under the old name (" + reasonText(reason) + "): " + name;
+    case ReplacedFileKept:
+        if (!replacedFileName.view().empty())
+            return "Replaced file kept as " + printable(decodeName(replacedFileName.view())) + " (" + reasonText(reason)
+                   + "): " + name;
+        return "Replaced file kept under the old name (" + reasonText(reason) + "): " + name;
+    case ReplacedFileLeft: return "Replaced file left in the work folder (" + reasonText(reason) + "): " + name;
     case AttributesNotCopied: return "Attributes not all copied (" + reasonText(reason) + "): " + name;
     case SourceRemains: return "Source not removed (" + reasonText(reason) + "): " + name;
     case SourcePartlyRemains: return "Source only partly removed (" + reasonText(reason) + "): " + name;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 /// Why a row was not renamed or not undone, where the reason is the job's and not the system's.
 enum class RowError {
     Skipped = 1,
@@ -22,6 +24,30 @@ struct std::is_error_code_enum<RowError> : std::true_type
 };
 std::error_code make_error_code(RowError error);
 
+/// A name that only a few rows have. The others pay one pointer for it, as a list of a million rows is kept twice.
+class RareName
+{
+public:
+    RareName() = default;
+    RareName(std::string name)
+        : m_name(name.empty() ? nullptr : std::make_unique<const std::string>(std::move(name)))
+    {
+    }
+    RareName(const RareName &other)
+        : RareName(std::string(other.view()))
+    {
+    }
+    RareName(RareName &&) = default;
+    RareName &operator=(const RareName &other) { return *this = RareName(other); }
+    RareName &operator=(RareName &&) = default;
+    ~RareName() = default;
+
+    std::string_view view() const { return m_name ? std::string_view(*m_name) : std::string_view(); }
+
+private:
+    std::unique_ptr<const std::string> m_name;
+};
+
 /// What a job, or its undo, made of one row.
 struct RowResult
 {
@@ -30,7 +56,9 @@ struct RowResult
         Renamed,
         DateNotSet,          ///< renamed, but without the job's date
         AttributesNotCopied, ///< arrived in the default folder, but without some extended attributes or hard links
-        ReplacedFileKept,    ///< renamed, but the file that it was to replace now has the item's old name
+        ReplacedFileKept,    ///< renamed, but the file that it was to replace lives on: under the item's old name,
+                             ///< or beside the copy under replacedFileName
+        ReplacedFileLeft,    ///< copied, but the file that it was to replace waits in the work folder to be deleted
         SourceRemains,       ///< arrived in the default folder, but the source could not be removed
         SourcePartlyRemains, ///< arrived in the default folder, and what could not be removed of it is hidden
         NotRenamed,
@@ -40,11 +68,13 @@ struct RowResult
     State state = Untouched;
     Place place; ///< where the item or its copy is now; after a failure, set only if it is left under a temporary name
     std::error_code reason;
+    /// The name beside the item of the file that it was to replace, where that lives on under a name of its own.
+    RareName replacedFileName = {};
 
     bool isRenamed() const
     {
         return state == Renamed || state == DateNotSet || state == AttributesNotCopied || state == ReplacedFileKept
-               || state == SourceRemains || state == SourcePartlyRemains;
+               || state == ReplacedFileLeft || state == SourceRemains || state == SourcePartlyRemains;
     }
     /// True when the user has to see this row.
     bool hasProblem() const { return bool(reason); }

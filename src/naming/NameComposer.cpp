@@ -2,6 +2,7 @@
 
 #include "naming/NameParts.h"
 #include "platform/Errors.h"
+#include "platform/FileSystem.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -20,6 +21,7 @@ const char *message(NameError error)
     case NameError::EmptyName: return "the name would be empty";
     case NameError::ReservedName: return "\".\" and \"..\" are not names";
     case NameError::ControlCharacter: return "control character in the name";
+    case NameError::TemporaryName: return "the name is kept for Tobrindel's own temporary items";
     }
     return "";
 }
@@ -117,7 +119,11 @@ Expected<std::string> NameComposer::newName(std::string_view name, int row) cons
         return make_error_code(NameError::ReservedName);
     if (result.size() > LongestName)
         return make_error_code(std::errc::filename_too_long);
-    return encodeName(withoutSlashes(std::move(result)));
+    std::string encoded = encodeName(withoutSlashes(std::move(result)));
+    // The sweeps for what a killed job or write left take such a name for their own.
+    if (isHiddenTemporaryName(encoded))
+        return make_error_code(NameError::TemporaryName);
+    return encoded;
 }
 
 /// Counts up from the first number and begins again at 1 whenever the count passes the highest numeral.

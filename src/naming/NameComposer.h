@@ -7,7 +7,7 @@
 #include <string_view>
 
 /// Why a row gets no new name.
-enum class NameError { EmptyName = 1, ReservedName, ControlCharacter };
+enum class NameError { EmptyName = 1, ReservedName, ControlCharacter, TemporaryName };
 
 template <>
 struct std::is_error_code_enum<NameError> : std::true_type

@@ -301,6 +301,9 @@ Outcome renameReplacingFile(const Location &from, const Location &to)
     if (!item)
         return Outcome::of(item.error());
     const auto replaced = statusOf(to);
+    // What could not be looked at is not replaced, and why is told rather than that the name is taken.
+    if (!replaced && replaced.error() != std::errc::no_such_file_or_directory)
+        return Outcome::of(replaced.error());
     if (!replaced || S_ISDIR(replaced->st_mode))
         return Outcome::of(renameWithoutReplacing(from, to));
     if (isSameItem(*item, *replaced))

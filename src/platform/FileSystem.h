@@ -36,7 +36,11 @@ struct [[nodiscard]] Outcome
     bool done = false;
     std::error_code error;
     std::error_code attributeError;    ///< why a copy that was made lacks some of its source's attributes or links
-    std::error_code replacedFileError; ///< why the file that the item was to replace lives on under the item's old name
+    std::error_code replacedFileError; ///< why the file that the item was to replace lives on
+    /// The name in the item's new folder that this file has now. Empty when it has the item's old name, or when it
+    /// waits in the staging folder of a copy, which the job deletes.
+    std::string replacedFileName = {};
+    bool sourceHidden = false; ///< with an error after a move: what remains of the source is hidden, its name free
 
     static Outcome of(std::error_code error) { return {!error, error, {}, {}}; }
 };

@@ -325,6 +325,24 @@ std::error_code checkUnchanged(const Location &item, Fingerprint former)
     return print && *print != former ? FileError::ChangedMeanwhile : print.error();
 }
 
+/// A file that a folder was to replace, and that could be neither deleted nor given its name back, has the copy's
+/// hidden name: beside the copy, where no sweep takes it, or in the staging folder, which the job deletes. It gets a
+/// visible name beside the copy, where the user finds it. Only if that fails is it deleted, as the user agreed, and
+/// if that fails as well it stays where it is.
+void keepReplacedFile(const Location &file, const Location &copy, bool besideCopy, std::error_code reason,
+                      Copied &copied)
+{
+    std::string name = visibleTemporaryName(fileName(copy.path));
+    if (!renameWithoutReplacing(file, copy.sibling(name))) {
+        copied.replacedFileError = reason;
+        copied.replacedFileName = std::move(name);
+    } else if (!removeItem(file).done) {
+        copied.replacedFileError = reason;
+        if (besideCopy)
+            copied.replacedFileName = fileName(file.path);
+    }
+}
+
 Expected<Copied> copyThroughStage(const Location &from, const Location &to, const TransferOptions &options,
                                   Durability durability)
 {
@@ -353,12 +371,14 @@ Expected<Copied> copyThroughStage(const Location &from, const Location &to, cons
         return error;
     if (const auto error = checkUnchanged(from, *print))
         return error;
-    // A file that was to be replaced and lives on takes the copy's hidden name, and goes with the staged copies. The
-    // user has agreed to part with it.
-    if (const Outcome renamed = renameItem(staged, to, options); !renamed.done)
+    const Outcome renamed = renameItem(staged, to, options);
+    if (!renamed.done)
         return renamed.error;
     discard.dismiss();
-    return Copied{*print, copier.attributeError()};
+    Copied copied = {*print, copier.attributeError()};
+    if (renamed.replacedFileError)
+        keepReplacedFile(staged, to, besideTarget, renamed.replacedFileError, copied);
+    return copied;
 }
 
 Outcome moveByCopying(const Location &from, const Location &to, const TransferOptions &options)
@@ -376,11 +396,13 @@ Outcome moveByCopying(const Location &from, const Location &to, const TransferOp
         error = checkUnchanged(from, copied->source);
 
     const Outcome removal = error ? Outcome::of(error) : removeItem(from);
-    if (removal.done)
-        return {true, removal.error, copied->attributeError, {}};
     // The copy is taken back only when it replaced nothing and the source is certain to be whole.
-    const bool takenBack = !options.replaceFile && !checkUnchanged(from, copied->source) && removeItem(to).done;
-    return {!takenBack, removal.error, takenBack ? std::error_code() : copied->attributeError, {}};
+    if (!removal.done && !options.replaceFile && !checkUnchanged(from, copied->source) && removeItem(to).done)
+        return Outcome::of(removal.error);
+    Outcome moved = {true, removal.error, copied->attributeError, copied->replacedFileError, copied->replacedFileName};
+    // A source that could be deleted only in part has been hidden.
+    moved.sourceHidden = removal.done && removal.error;
+    return moved;
 }
 
 } // namespace

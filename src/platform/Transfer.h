@@ -15,6 +15,10 @@ struct Copied
 {
     Fingerprint source = 0;         ///< of the source as it was copied
     std::error_code attributeError; ///< why some of the source's extended attributes or hard links did not go along
+    std::error_code replacedFileError = {}; ///< why the file that the copy was to replace lives on
+    /// Its name beside the copy, a visible one unless that could not be given; empty while it waits in the staging
+    /// folder, which the job deletes.
+    std::string replacedFileName = {};
 };
 
 /// Copies an item with its permissions, dates and extended attributes: a folder whole, a link as a link, a pipe as a

@@ -26,7 +26,7 @@ Path PresetFolder::workFolder() const
     return childPath(m_path, ".TempFolder");
 }
 
-std::error_code PresetFolder::prepare() const
+std::error_code PresetFolder::prepare(const Paths &spared) const
 {
     // Whatever has the folder's name is the user's, and stays as it is.
     if (const auto status = statusOf({m_path})) {
@@ -34,7 +34,7 @@ std::error_code PresetFolder::prepare() const
             return S_ISLNK(status->st_mode) && !pathExists(m_path) ? SettingsError::LinkToNothing
                                                                    : SettingsError::NotAFolder;
         // A preset that was being saved when the program was killed left its hidden stand-in.
-        std::ignore = removeTemporaryItems({m_path});
+        PlistTextWriter::removeLeftOvers(m_path, spared);
         return {};
     }
     std::error_code error;

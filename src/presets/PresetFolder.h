@@ -18,8 +18,9 @@ public:
     Path workFolder() const;
 
     /// On a first start, creates the folder with its work folder and the factory preset, or else leaves none. Fails
-    /// when something else has the folder's name.
-    [[nodiscard]] std::error_code prepare() const;
+    /// when something else has the folder's name. Later, deletes what writes that were killed left, except the items
+    /// at \a spared and what holds them.
+    [[nodiscard]] std::error_code prepare(const Paths &spared = {}) const;
     /// Writes "Default Set" with the factory values.
     [[nodiscard]] std::error_code FirstSet() const;
 

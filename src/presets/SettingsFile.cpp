@@ -1,12 +1,14 @@
 #include "presets/SettingsFile.h"
 
 #include "platform/Errors.h"
+#include "platform/SparedEntries.h"
 #include "platform/WholeFile.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -115,6 +117,21 @@ bool PlistTextWriter::canCarry(const QString &value)
         return unit < u' ' ? QStringView(u"\t\n\r").contains(unit) : unit.unicode() < 0xFFFE;
     };
     return value.isValidUtf16() && std::ranges::all_of(value, isAllowed);
+}
+
+void PlistTextWriter::removeLeftOvers(const Path &folder, const Paths &spared)
+{
+    // The "." gets past a folder that is itself a link; no link inside it is followed.
+    const Location inside = {childPath(folder, ".")};
+    std::optional<SparedEntries> given;
+    const auto isGiven = [&](std::string_view name) {
+        if (!given) {
+            given.emplace(inside);
+            given->add(spared);
+        }
+        return given->contains(name);
+    };
+    std::ignore = removeTemporaryItems(inside, isGiven);
 }
 
 Expected<PlistPairReader> PlistPairReader::read(const Path &file)

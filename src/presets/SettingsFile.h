@@ -33,6 +33,10 @@ using Pairs = QList<std::pair<QString, QString>>;
 /// control character other than a tab or a line end.
 bool canCarry(const QString &value);
 
+/// Deletes the hidden stand-ins that writes which were killed left in \a folder, which may be a link to a folder. The
+/// items at \a spared stay, and so does whatever holds one of them.
+void removeLeftOvers(const Path &folder, const Paths &spared);
+
 } // namespace PlistTextWriter
 
 /// The dict of a settings file that was read.

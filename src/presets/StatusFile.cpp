@@ -22,13 +22,13 @@ StatusFile::StatusFile(const Path &preferencesFolder)
 {
 }
 
-std::error_code StatusFile::prepare() const
+std::error_code StatusFile::prepare(const Paths &spared) const
 {
-    if (statusOf({m_path})) {
-        // The same for a status file that was being written. The folder is shared, but these names are ours alone.
-        std::ignore = removeTemporaryItems({parentPath(m_path)});
+    // A status file that was being written when the program was killed, the first one too, left its hidden stand-in.
+    // The folder is shared, but these names are ours alone.
+    PlistTextWriter::removeLeftOvers(parentPath(m_path), spared);
+    if (statusOf({m_path}))
         return {};
-    }
     std::error_code error;
     std::filesystem::create_directories(parentPath(m_path), error);
     return error ? error : FirstStatus({});

@@ -20,8 +20,9 @@ public:
 
     const Path &path() const { return m_path; }
 
-    /// On a first start, creates the file and, if need be, the Preferences folder.
-    [[nodiscard]] std::error_code prepare() const;
+    /// On a first start, creates the file and, if need be, the Preferences folder. Deletes what writes that were
+    /// killed left there, except the items at \a spared and what holds them.
+    [[nodiscard]] std::error_code prepare(const Paths &spared = {}) const;
     /// Writes the file anew.
     [[nodiscard]] std::error_code FirstStatus(const Status &status) const;
     /// None when the file is missing or damaged.

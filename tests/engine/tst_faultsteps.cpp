@@ -2,6 +2,10 @@
 #include "platform/Errors.h"
 #include "support/Faults.h"
 
+#include <QRegularExpression>
+
+#include <optional>
+
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -85,7 +89,27 @@ struct Operation
     QByteArrayList listed; ///< in the order of the rows
     QStringList names;
     QList<std::pair<QByteArray, mode_t>> modes;
+    Tree replaced = {};         ///< files in the target folder, which the user agrees to have replaced
+    bool fromOtherDisk = false; ///< the items lie on another disk than the target folder and the work folder
+    int longestFault = 1;       ///< a fault that begins at a delete lasts up to so many calls
 };
+
+/// The lead, the reason and the name of a row's text such as "Source not removed (no space left): x".
+struct Told
+{
+    QString lead;
+    QString reason;
+    QString name;
+};
+
+std::optional<Told> toldOf(const QString &text)
+{
+    static const QRegularExpression form("^(.+?) \\((.+)\\): ([^()]+)$");
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return {};
+    return Told{match.captured(1), match.captured(2), match.captured(3)};
+}
 
 void prepare(const Sandbox &folder, const Operation &operation)
 {
@@ -129,44 +153,72 @@ private slots:
         // A read-only folder is built beside its target, since it could not be moved out of the work folder.
         QTest::newRow("copy beside the target")
             << Operation{Handling::Copy, false, items, listed, names, {{"d", 0555}}};
+
+        // A folder takes a file's place in a step that can be taken back, and faults of several calls reach the
+        // file that could neither be deleted nor take its name back. Where the work folder is on another disk than
+        // the target, the copy is built beside its target as well.
+        const Tree replaced = {{"y", "old"}};
+        QTest::newRow("copy onto a file")
+            << Operation{Handling::Copy, false, items, listed, names, {}, replaced, false, 4};
+        QTest::newRow("copy onto a file beside the target")
+            << Operation{Handling::Copy, false, items, listed, names, {{"d", 0555}}, replaced, false, 4};
+        QTest::newRow("move onto a file from another disk")
+            << Operation{Handling::Move, false, items, listed, names, {}, replaced, true, 4};
+        QTest::newRow("move onto a file on another disk")
+            << Operation{Handling::Move, true, items, listed, names, {}, replaced, false, 4};
     }
 
     void everyFailedStepIsToldAndUndone()
     {
         QFETCH(Operation, operation);
-        const auto run = [&](int failedCall, int *calls, QByteArray *failed) {
-            const Sandbox home;
+        const auto run = [&](int failedCall, int faultLength, int *calls, QByteArray *failed) {
+            const Sandbox home(operation.fromOtherDisk ? Sandbox::Other : Sandbox::Usual);
             const Sandbox target(operation.toOtherDisk ? Sandbox::Other : Sandbox::Usual);
             const Sandbox &destination = operation.handling == Handling::InPlace ? home : target;
             prepare(home, operation);
+            target.add(operation.replaced);
             const Tree before = snapshot(home);
+            const Tree targetBefore = snapshot(target);
 
             Changes changes;
             if (operation.handling != Handling::InPlace)
                 changes = operation.handling == Handling::Copy ? copyingTo(target.text()) : movingTo(target.text());
             JobRun job;
+            if (!operation.replaced.isEmpty())
+                job.answers = QList<ReplaceAnswer>(operation.listed.size(), ReplaceAnswer::Replace);
             const WorkingFileList list = JobRun::listOf(home, operation.listed);
             QStringList rows;
-            int error = 0;
+            QStringList reasons;
+            failed->clear();
             {
                 Faults faults;
                 faults.beforeAny = [&](std::string_view call, std::string_view) {
-                    if (++*calls != failedCall)
+                    ++*calls;
+                    // A fault of several calls begins at a failed delete, and reaches the steps that mend it.
+                    if (*calls == failedCall && faultLength > 1 && call != "unlinkat")
+                        failedCall = 0;
+                    if (failedCall == 0 || *calls < failedCall || *calls >= failedCall + faultLength)
                         return 0;
-                    *failed = QByteArray(call.data(), call.size());
-                    return error = errorFor(call);
+                    failed->append(call.data(), call.size()).append(' ');
+                    const int error = errorFor(call);
+                    reasons.append(reasonText(std::error_code(error, std::generic_category())));
+                    return error;
                 };
                 rows = job.run(list, withNames(operation.names, changes));
             }
-            if (failedCall == 0)
+            if (reasons.isEmpty())
                 return;
-            const QString reason = reasonText(std::error_code(error, std::generic_category()));
-            const QByteArray context =
-                "call " + QByteArray::number(failedCall) + ", " + *failed + ": " + rows.join(" | ").toUtf8();
+            const QByteArray context = "calls " + QByteArray::number(failedCall) + " to "
+                                       + QByteArray::number(failedCall + faultLength - 1) + ", " + *failed + ": "
+                                       + rows.join(" | ").toUtf8();
+            const auto tellsAReason = [&](const QString &text) {
+                return std::ranges::any_of(reasons, [&](const QString &reason) { return text.contains(reason); });
+            };
 
             // Each item is whole, where its row says it is, and nothing incomplete has a final name.
             Tree expectedHome = operation.handling == Handling::Copy ? before : Tree();
-            Tree expectedTarget;
+            Tree expectedTarget = targetBefore;
+            Tree targetAfterUndo = targetBefore;
             if (operation.handling != Handling::Copy) {
                 expectedHome = before;
                 for (const QByteArray &item : operation.listed)
@@ -181,33 +233,53 @@ private slots:
                 const QString &text = rows[row];
                 const Tree whole = moved(before, item, item);
                 Tree &at = operation.handling == Handling::InPlace ? expectedHome : expectedTarget;
+                // The item takes the place of the file that had its name, which Undo does not bring back.
+                const auto arrives = [&](const Tree &tree) {
+                    if (operation.replaced.contains(name)) {
+                        at = without(at, name);
+                        targetAfterUndo = without(targetAfterUndo, name);
+                    }
+                    at.insert(tree);
+                };
+                const std::optional<Told> told = toldOf(text);
+                if (told)
+                    QVERIFY2(told->name == name && reasons.contains(told->reason), context.data());
+                const QString lead = told ? told->lead : QString();
                 if (text == name) {
-                    at.insert(moved(before, item, name));
-                } else if (text == "Attributes not all copied (" + reason + "): " + name) {
-                    at.insert(withoutTags(moved(before, item, name)));
+                    arrives(moved(before, item, name));
+                } else if (lead == "Attributes not all copied") {
+                    arrives(withoutTags(moved(before, item, name)));
                     if (operation.handling == Handling::Move) {
                         restored = without(restored, item);
                         restored.insert(withoutTags(whole));
                     }
                 } else if (text.startsWith("Not renamed: ")) {
                     // The item that should have made way for this one stayed where it was.
-                    QVERIFY2(text.contains(reason) || text == Taken, context.data());
+                    QVERIFY2(tellsAReason(text) || text == Taken, context.data());
                     const qsizetype called = text.indexOf("; it is now called ");
                     const QByteArray now = called < 0 ? item : text.sliced(called + 19).toUtf8();
                     if (operation.handling != Handling::Copy)
                         expectedHome.insert(moved(before, item, now));
-                } else if (text == "Source not removed (" + reason + "): " + name) {
+                } else if (lead == "Source not removed") {
                     sourceRemains = true;
                     expectedHome.insert(whole);
-                    at.insert(moved(before, item, name));
-                } else if (text == "Source only partly removed (" + reason + "): " + name) {
+                    arrives(moved(before, item, name));
+                } else if (lead == "Source only partly removed") {
                     partlyRemoved = true;
-                    at.insert(moved(before, item, name));
+                    arrives(moved(before, item, name));
+                } else if (lead.startsWith("Replaced file kept as ")) {
+                    // Where the user is told to look, the file is whole.
+                    const Tree kept = moved(targetBefore, name, lead.sliced(22).toUtf8());
+                    arrives(moved(before, item, name));
+                    at.insert(kept);
+                    targetAfterUndo.insert(kept);
+                } else if (lead == "Replaced file left in the work folder") {
+                    arrives(moved(before, item, name));
                 } else {
                     QFAIL(context.data());
                 }
             }
-            QVERIFY2(!rows.contains(Taken) || !rows.filter(reason).isEmpty(), context.data());
+            QVERIFY2(!rows.contains(Taken) || std::ranges::any_of(rows, tellsAReason), context.data());
             const Tree homeAfter = snapshot(home);
             QVERIFY2((partlyRemoved ? visible(homeAfter) : homeAfter) == expectedHome, context.data());
             if (&destination != &home)
@@ -224,19 +296,21 @@ private slots:
             for (const QString &text : undone)
                 QVERIFY2(text.isEmpty() || text == "Not undone: the copy could not be read when it was made",
                          undoContext.data());
-            if (undone.join("").isEmpty())
-                QVERIFY2(target.tree().isEmpty(), undoContext.data());
+            if (undone.join("").isEmpty() && &destination != &home)
+                QVERIFY2(snapshot(target) == targetAfterUndo, undoContext.data());
         };
 
         int calls = 0;
         QByteArray failed;
-        run(0, &calls, &failed);
+        run(0, 1, &calls, &failed);
         QVERIFY(calls > 3);
-        for (int failedCall = 1; failedCall <= calls; ++failedCall) {
-            int counted = 0;
-            run(failedCall, &counted, &failed);
-            if (QTest::currentTestFailed())
-                return;
+        for (int faultLength = 1; faultLength <= operation.longestFault; ++faultLength) {
+            for (int failedCall = 1; failedCall <= calls; ++failedCall) {
+                int counted = 0;
+                run(failedCall, faultLength, &counted, &failed);
+                if (QTest::currentTestFailed())
+                    return;
+            }
         }
     }
 

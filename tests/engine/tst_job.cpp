@@ -417,6 +417,48 @@ private slots:
         QCOMPARE(job.config.tree(), expected);
     }
 
+    void newNameOfTheFormOfOurLeftOversIsRefused()
+    {
+        JobRun job;
+        const Tree items = {{".TempFolder/a", "a"}, {".TempFolder/b", "b"}, {".TempFolder/c", "c"}};
+        job.config.add(items);
+        // Only the exact form is refused: 13 digits or small letters after the prefix.
+        QCOMPARE(
+            job.run(job.config, {".TempFolder/a", ".TempFolder/b", ".TempFolder/c"},
+                    withNames({".tobrindel-0123456789abc", ".tobrindel-0123456789ab", ".tobrindel-0123456789ABC"})),
+            QStringList({"Not renamed: the name is kept for Tobrindel's own temporary items", ".tobrindel-0123456789ab",
+                         ".tobrindel-0123456789ABC"}));
+        // The next job's sweep finds nothing of the user's to take.
+        const Sandbox folder;
+        folder.add(filesNamed({"d"}));
+        QCOMPARE(job.run(folder, {"d"}, factorySettings()), {"01"});
+        QCOMPARE(job.config.tree(), Tree({{".TempFolder/", ""},
+                                          {".TempFolder/a", "a"},
+                                          {".TempFolder/.tobrindel-0123456789ab", "b"},
+                                          {".TempFolder/.tobrindel-0123456789ABC", "c"}}));
+    }
+
+    void itemListedThroughAnotherMountOfTheWorkFolderStays()
+    {
+        JobRun job;
+        const QByteArray item = ".tobrindel-0123456789abc";
+        const QByteArray holder = ".tobrindel-0123456789abd";
+        job.config.add({{".TempFolder/" + item, "mine"},
+                        {".TempFolder/" + holder + "/inner", "mine too"},
+                        {".TempFolder/.tobrindel-0123456789abe", "left over"}});
+        const Sandbox view;
+        if (::mount(job.config.path(".TempFolder").c_str(), view.path().c_str(), nullptr, MS_BIND, nullptr) != 0)
+            QSKIP("Only the superuser can show a folder at a second place");
+        const auto unmount = qScopeGuard([&] { ::umount(view.path().c_str()); });
+
+        // The names keep what looks like an extension.
+        QCOMPARE(job.run(view, {item, holder + "/inner"}, withNames({"a", "b"})), QStringList({"a" + item, "b"}));
+        QCOMPARE(job.config.tree(), Tree({{".TempFolder/", ""},
+                                          {".TempFolder/a" + item, "mine"},
+                                          {".TempFolder/" + holder + "/", ""},
+                                          {".TempFolder/" + holder + "/b", "mine too"}}));
+    }
+
     void folderListedWithWhatItHoldsLosesNothing_data()
     {
         QTest::addColumn<QString>("handling");

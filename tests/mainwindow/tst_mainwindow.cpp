@@ -260,6 +260,25 @@ private slots:
         QVERIFY(!f.find("RenameButton")->isEnabled());
     }
 
+    void itemsOfALaunchThatLookLikeLeftOversStay()
+    {
+        AppFixture f;
+        f.start();
+        // Named as a write that was killed names its stand-in, in the two folders that the start clears of them.
+        const QByteArray given = ".tobrindel-0123456789abc";
+        const QByteArray holder = "com.Tobrindel.Presets/.tobrindel-0123456789abd/";
+        const QByteArray leftOver = ".tobrindel-0123456789abe";
+        f.config.add({{given, "mine"}, {holder + "photo", "mine too"}, {leftOver, "left over"}});
+
+        f.start({}, {f.config.path(given), f.config.path(holder + "photo")});
+        QCOMPARE(f.column("FileListeBox", 1), QStringList({given, "photo"}));
+        QCOMPARE(f.text("JobMonitorFeld"), "2 Files  loaded . . .");
+        const Tree after = f.config.tree();
+        QCOMPARE(after.value(given), "mine");
+        QCOMPARE(after.value(holder + "photo"), "mine too");
+        QVERIFY(!after.contains(leftOver));
+    }
+
     void selectedRowsAreRemovedAfterAQuestion()
     {
         AppFixture f;

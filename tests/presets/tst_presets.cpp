@@ -91,6 +91,50 @@ private slots:
         QCOMPARE(config.tree(), before);
     }
 
+    void leftOversGoWhereverThePreferencesAre_data()
+    {
+        QTest::addColumn<Tree>("folders");
+        QTest::addColumn<QByteArray>("preferences"); // where the preferences folder really is
+        QTest::addColumn<QByteArray>("presets");     // and the presets folder
+        QTest::addColumn<bool>("firstStart");
+        QTest::newRow("preferences folder is a link")
+            << Tree({{"dotfiles/config/", ""}, {"config", "-> dotfiles/config"}}) << QByteArray("dotfiles/config/")
+            << QByteArray("dotfiles/config/com.Tobrindel.Presets/") << false;
+        QTest::newRow("presets folder is a link")
+            << Tree({{"config/", ""}, {"presets/", ""}, {"config/com.Tobrindel.Presets", "-> ../presets"}})
+            << QByteArray("config/") << QByteArray("presets/") << false;
+        QTest::newRow("before the first status file")
+            << Tree({{"config/", ""}}) << QByteArray("config/") << QByteArray("config/com.Tobrindel.Presets/") << true;
+    }
+
+    void leftOversGoWhereverThePreferencesAre()
+    {
+        QFETCH(Tree, folders);
+        QFETCH(QByteArray, preferences);
+        QFETCH(QByteArray, presets);
+        QFETCH(bool, firstStart);
+        const Sandbox config;
+        config.add(folders);
+        // What a link of that name leads to lies outside the folder, and stays.
+        config.add({{"elsewhere/", ""},
+                    {"elsewhere/.tobrindel-0123456789abf", "mine"},
+                    {preferences + ".tobrindel-0123456789abc", "left over"},
+                    {preferences + ".tobrindel-0123456789abd", "-> " + QByteArray(config.path("elsewhere").c_str())},
+                    {presets + ".tobrindel-0123456789abe", "left over"}});
+        if (!firstStart)
+            config.add({{presets + "Default Set.plist", "preset"}, {preferences + "com.Tobrindel.plist", "status"}});
+        const Tree before = config.tree();
+
+        QVERIFY(!StatusFile(config.path("config")).prepare());
+        QVERIFY(!PresetFolder(config.path("config")).prepare());
+        Tree expected = before;
+        for (const QByteArray &folder : {preferences, presets})
+            expected.removeIf([&](auto entry) { return entry.key().startsWith(folder + ".tobrindel-"); });
+        if (firstStart)
+            expected.insert(preferences + "com.Tobrindel.plist", config.read(preferences + "com.Tobrindel.plist"));
+        QCOMPARE(config.tree(), expected);
+    }
+
     void failedFirstStartIsMadeAgainNextTime()
     {
         const Sandbox config;

@@ -39,7 +39,7 @@ RenameSettings AppFixture::storedPreset(const QString &name) const
     return GetPrefFile(presets.fileOf(name))->settings;
 }
 
-void AppFixture::start(const std::optional<Changes> &changes)
+void AppFixture::start(const std::optional<Changes> &changes, const Paths &launched)
 {
     if (changes)
         savePreset(DefaultSet, *changes);
@@ -47,6 +47,8 @@ void AppFixture::start(const std::optional<Changes> &changes)
     m_app.reset();
     m_app = std::make_unique<App>(preferencesFolder());
     connect(m_app.get(), &App::finished, this, [this] { hasQuit = true; });
+    if (!launched.empty())
+        m_app->openDocuments(launched);
     m_app->Event_Open();
     m_app->findChild<QTimer *>("Timer1")->stop(); // Tests fire it when they choose to.
     settle();

@@ -31,8 +31,8 @@ public:
     void savePreset(const QString &name, const Changes &changes = {});
     RenameSettings storedPreset(const QString &name) const;
 
-    /// Starts the program, with \a changes made to "Default Set".
-    void start(const std::optional<Changes> &changes = {});
+    /// Starts the program, with \a changes made to "Default Set", as a launch with the items \a launched does.
+    void start(const std::optional<Changes> &changes = {}, const Paths &launched = {});
     App &app() const { return *m_app; }
     MainWin &window() const { return m_app->mainWindow(); }
 
