@@ -5,6 +5,7 @@
 #include "presets/StatusFile.h"
 #include "support/Sandbox.h"
 
+#include <QDir>
 #include <QProcess>
 
 #include <memory>
@@ -91,6 +92,22 @@ class TestDesktop : public QObject
         const PresetFolder presets(m_config->path());
         QVERIFY(!presets.prepare());
         QVERIFY(!SavePref(presets.fileOf(DefaultSet), factorySettings(changes)));
+    }
+
+    /// Starts the program and kills it, which leaves \a lock, its lock file, behind as it was.
+    void killAnInstance(QFile &lock)
+    {
+        const QDir runtime(m_runtime.text());
+        const QStringList earlierLocks = runtime.entryList({"tobrindel-*.lock"});
+        Process killed(TOBRINDEL);
+        awaitWindow("Tobrindel");
+        QStringList locks = runtime.entryList({"tobrindel-*.lock"});
+        locks.removeIf([&](const QString &name) { return earlierLocks.contains(name); });
+        QCOMPARE(locks.size(), 1);
+        killed.kill();
+        QVERIFY(killed.waitForFinished(Patience));
+        lock.setFileName(runtime.filePath(locks.first()));
+        QVERIFY(lock.exists());
     }
 
     /// Presses a key until \a done holds. Nothing outside the program tells when it is ready for that key.
@@ -199,6 +216,57 @@ private slots:
         QVERIFY(Process(prefix.text("bin/tobrindel"), {"-style", "b.jpg", "", "--help"}, photos.text()).succeeds());
         QCOMPARE(photos.tree(), Tree({{"01", "-style"}, {"02.jpg", "b.jpg"}, {"other", "other"}}));
         QVERIFY(StatusFile(m_config->path()).read()->windowPosition);
+    }
+
+    void launchTakesOverALockThatNamesNoLiveInstance_data()
+    {
+        QTest::addColumn<bool>("rewritten");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("left by a killed instance") << false << QByteArray();
+        QTest::newRow("empty, from a kill while it was made") << true << QByteArray();
+        QTest::newRow("damaged") << true << QByteArray("\xff\n-1\n");
+    }
+
+    void launchTakesOverALockThatNamesNoLiveInstance()
+    {
+        QFETCH(bool, rewritten);
+        QFETCH(QByteArray, content);
+        QFile lock;
+        killAnInstance(lock);
+        if (QTest::currentTestFailed())
+            return;
+        if (rewritten)
+            QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate) && lock.write(content) == content.size());
+        lock.close();
+
+        const Sandbox photos;
+        photos.add(filesNamed({"a", "b"}));
+        saveDefaultSet({{"QuitAfterJob", "True"}});
+        QVERIFY(Process(TOBRINDEL, {photos.text("a"), photos.text("b")}).succeeds());
+        QCOMPARE(photos.tree(), Tree({{"01", "a"}, {"02", "b"}}));
+    }
+
+    void launchesAtOnceOverALeftLockMakeOneInstance()
+    {
+        QFile lock;
+        killAnInstance(lock);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(lock.resize(0));
+
+        std::vector<std::unique_ptr<Process>> launches;
+        for (int count = 0; count < 4; ++count)
+            launches.push_back(std::make_unique<Process>(TOBRINDEL));
+        const auto running = [&] {
+            return std::ranges::count_if(launches,
+                                         [](const auto &launch) { return launch->state() != QProcess::NotRunning; });
+        };
+        QVERIFY(eventually([&] { return running() == 1; }));
+        for (const auto &launch : launches) {
+            if (launch->state() == QProcess::NotRunning)
+                QVERIFY(launch->succeeds());
+        }
+        awaitWindow("Tobrindel");
     }
 
     void secondLaunchHandsOverAndASignalQuitsInOrder()
