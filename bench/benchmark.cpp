@@ -45,12 +45,40 @@ struct Comparison
 {
     std::vector<double> program;
     std::vector<double> baseline;
+};
 
-    void print(const char *work, const char *goal) const
+/// Prints the figures, each with the bound that it must keep, and marks those that are over it.
+class Report
+{
+public:
+    Report() { std::printf("%-34s %12s %12s %9s %8s\n", "medians", "Tobrindel", "baseline", "ratio", "at most"); }
+
+    void ratio(const char *work, const Comparison &comparison, double most)
     {
-        std::printf("%-34s %9.1f ms %9.1f ms %7.2f x %8s\n", work, median(program), median(baseline),
-                    median(program) / median(baseline), goal);
+        const double program = median(comparison.program);
+        const double baseline = median(comparison.baseline);
+        std::printf("%-34s %9.1f ms %9.1f ms %7.2f x", work, program, baseline, program / baseline);
+        bound(program / baseline, most, "x", 8);
     }
+
+    /// A figure of its own, with \a decimals digits after the point.
+    void figure(const char *work, double value, int decimals, const char *unit, double most)
+    {
+        std::printf("%-34s %9.*f %-2s", work, decimals, value, unit);
+        bound(value, most, unit, 31);
+    }
+
+    int overCount() const { return m_overCount; }
+
+private:
+    void bound(double value, double most, const char *unit, int width)
+    {
+        const bool over = value > most;
+        m_overCount += over;
+        std::printf(" %*s%s\n", width, qPrintable(QString("%1 %2").arg(most).arg(unit)), over ? "  OVER" : "");
+    }
+
+    int m_overCount = 0;
 };
 
 /// A figure of /proc/self/status, in bytes.
@@ -224,7 +252,7 @@ RenameTimes timeRenaming(Bench &bench, int fileCount, int rounds)
     return times;
 }
 
-void measureMillion(const QString &folder)
+void measureMillion(Report &report, const QString &folder)
 {
     constexpr int Count = 1'000'000;
     Bench bench(folder, Count, 0, false);
@@ -235,22 +263,22 @@ void measureMillion(const QString &folder)
     const double perItem = (memoryFigure("VmHWM:") - before) / Count;
     bench.undo();
 
-    timeRenaming(bench, Count, 3).job.print("rename 1,000,000 in place", "1.4 x");
-    std::printf("%-34s %9.0f B %32s\n", "peak memory per item at 1,000,000", perItem, "500 B");
+    report.ratio("rename 1,000,000 in place", timeRenaming(bench, Count, 3).job, 1.4);
+    report.figure("peak memory per item at 1,000,000", perItem, 0, "B", 500);
 }
 
-void measureHundredThousand(const QString &folder)
+void measureHundredThousand(Report &report, const QString &folder)
 {
     constexpr int Count = 100'000;
     Bench bench(folder, Count, 0, false);
     const RenameTimes times = timeRenaming(bench, Count, 9);
-    times.job.print("rename 100,000 in place", "1.3 x");
-    times.undo.print("undo that job", "1.3 x");
-    times.intake.print("take in a folder of 100,000", "3 x");
-    std::printf("%-34s %9.1f ms %31s\n", "longest pause of the event loop", bench.longestPause(), "100 ms");
+    report.ratio("rename 100,000 in place", times.job, 1.3);
+    report.ratio("undo that job", times.undo, 1.3);
+    report.ratio("take in a folder of 100,000", times.intake, 3);
+    report.figure("longest pause of the event loop", bench.longestPause(), 1, "ms", 100);
 }
 
-void measureCopying(const QString &folder)
+void measureCopying(Report &report, const QString &folder)
 {
     Bench bench(folder, 2000, 256 * 1024, true);
     const QStringList arguments = {"-a", QString::fromStdString(bench.path("files")),
@@ -263,7 +291,7 @@ void measureCopying(const QString &folder)
         copying.program.push_back(bench.rename());
         bench.undo();
     }
-    copying.print("copy 2,000 files of 256 KiB", "1.2 x");
+    report.ratio("copy 2,000 files of 256 KiB", copying, 1.2);
 }
 
 } // namespace
@@ -273,8 +301,12 @@ int main(int argc, char **argv)
     const Application application(argc, argv);
     const QString folder = Application::arguments().value(1, "/dev/shm");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    std::printf("%-34s %12s %12s %9s %8s\n", "medians", "Tobrindel", "baseline", "ratio", "at most");
-    measureMillion(folder);
-    measureHundredThousand(folder);
-    measureCopying(folder);
+    Report report;
+    measureMillion(report, folder);
+    measureHundredThousand(report, folder);
+    measureCopying(report, folder);
+    if (report.overCount() == 0)
+        return EXIT_SUCCESS;
+    std::printf("Figures over their bounds: %d\n", report.overCount());
+    return EXIT_FAILURE;
 }

@@ -5,6 +5,7 @@
 #include "presets/StatusFile.h"
 #include "support/Sandbox.h"
 
+#include <QDir>
 #include <QProcess>
 
 #include <memory>
@@ -57,17 +58,42 @@ bool eventually(const std::function<bool()> &condition)
     return QTest::qWaitFor(condition, Patience);
 }
 
-/// Waits until the window with \a title has the keyboard, and returns its id.
-QString awaitWindow(const QString &title)
+/// The windows of \a owner that show, popups among them.
+QStringList visibleWindows(const QProcess &owner)
 {
-    if (!eventually([&] { return xdotool("getactivewindow getwindowname") == title; }))
+    return xdotool(QString("search --onlyvisible --pid %1").arg(owner.processId())).split('\n', Qt::SkipEmptyParts);
+}
+
+/// Waits until a window of \a owner with \a title shows and has the keyboard, and returns its id. The window manager
+/// may still name as active a window that has gone, whose id the display may have given to a new one.
+QString awaitWindow(const QProcess &owner, const QString &title)
+{
+    const QString wanted = QString::number(owner.processId()) + '\n' + title;
+    QString window;
+    if (!eventually([&] {
+            window = xdotool("getactivewindow");
+            return xdotool(QString("getwindowpid %1 getwindowname %1").arg(window)) == wanted
+                   && visibleWindows(owner).contains(window);
+        }))
         QTest::qFail(qPrintable("No window " + title), __FILE__, __LINE__);
-    return xdotool("getactivewindow");
+    return window;
 }
 
 void click(const QString &window, int x, int y)
 {
     xdotool(QString("mousemove --window %1 %2 %3 click 1").arg(window).arg(x).arg(y));
+}
+
+/// Clicks at \a x, \a y to open a popup, presses \a keys in it, and waits until it has closed. Keys that went ahead of
+/// the popup would reach the window under it, and a click that went ahead of its closing would reach the popup.
+bool choose(const QProcess &owner, const QString &window, int x, int y, const QString &keys)
+{
+    const qsizetype closed = visibleWindows(owner).size();
+    click(window, x, y);
+    if (!eventually([&] { return visibleWindows(owner).size() > closed; }))
+        return false;
+    xdotool("key " + keys);
+    return eventually([&] { return visibleWindows(owner).size() == closed; });
 }
 
 QString geometryOf(const QString &window)
@@ -93,6 +119,22 @@ class TestDesktop : public QObject
         QVERIFY(!SavePref(presets.fileOf(DefaultSet), factorySettings(changes)));
     }
 
+    /// Starts the program and kills it, which leaves \a lock, its lock file, behind as it was.
+    void killAnInstance(QFile &lock)
+    {
+        const QDir runtime(m_runtime.text());
+        const QStringList earlierLocks = runtime.entryList({"tobrindel-*.lock"});
+        Process killed(TOBRINDEL);
+        awaitWindow(killed, "Tobrindel");
+        QStringList locks = runtime.entryList({"tobrindel-*.lock"});
+        locks.removeIf([&](const QString &name) { return earlierLocks.contains(name); });
+        QCOMPARE(locks.size(), 1);
+        killed.kill();
+        QVERIFY(killed.waitForFinished(Patience));
+        lock.setFileName(runtime.filePath(locks.first()));
+        QVERIFY(lock.exists());
+    }
+
     /// Presses a key until \a done holds. Nothing outside the program tells when it is ready for that key.
     static bool pressUntil(const QString &key, const std::function<bool()> &done)
     {
@@ -114,7 +156,11 @@ private slots:
         const QByteArray number = m_display->nextLine();
         QVERIFY(!number.isEmpty());
         qputenv("DISPLAY", ':' + number);
-        m_windowManager.reset(new Process("openbox", {"--startup", "echo ready"}));
+        // Its stock bindings hold a click in a window until the window is raised, and let keys pass meanwhile.
+        m_runtime.add(
+            {{"openbox.xml", "<openbox_config xmlns=\"http://openbox.org/3.4/rc\"><mouse/></openbox_config>"}});
+        m_windowManager.reset(
+            new Process("openbox", {"--config-file", m_runtime.text("openbox.xml"), "--startup", "echo ready"}));
         QVERIFY(eventually([this] { return m_windowManager->readLine() == "ready\n"; }));
     }
 
@@ -137,10 +183,10 @@ private slots:
         photos.add(before);
         const QString uri = "file://" + photos.text();
         Process fileManager(DRAG_SOURCE, {uri + "/a%20%23%25.jpg", uri + "/b%FF.jpg"});
-        const QString source = awaitWindow("Drag source");
+        const QString source = awaitWindow(fileManager, "Drag source");
 
         auto program = std::make_unique<Process>(TOBRINDEL);
-        QString window = awaitWindow("Tobrindel");
+        QString window = awaitWindow(*program, "Tobrindel");
         xdotool("mousemove --window " + source + " 50 50 mousedown 1");
         QVERIFY(eventually([&, step = 0]() mutable {
             xdotool(QString("mousemove --window %1 %2 100").arg(window).arg(100 + ++step % 2));
@@ -151,36 +197,39 @@ private slots:
         QCOMPARE(fileManager.nextLine(), "copied");
 
         xdotool("windowactivate --sync " + window + " key ctrl+comma");
-        const QString sheet = awaitWindow("Preferences");
-        click(sheet, 150, 64);
-        xdotool("key Down Down Return"); // "Add Prefix"
+        const QString sheet = awaitWindow(*program, "Preferences");
+        QVERIFY(choose(*program, sheet, 150, 64, "Down Down Return")); // "Add Prefix"
         click(sheet, 140, 166);
         xdotool("type Trip-");
         click(sheet, 370, 352);
         QVERIFY(eventually([&] { return geometryOf(sheet).endsWith("600x500"); }));
         click(sheet, 510, 404);
-        awaitWindow("Add a Preset");
+        awaitWindow(*program, "Add a Preset");
         xdotool("type Trip");
         xdotool("key Return");
-        awaitWindow("Preferences");
+        awaitWindow(*program, "Preferences");
         xdotool("key ctrl+w");
-        awaitWindow("Tobrindel");
+        awaitWindow(*program, "Tobrindel");
 
-        click(window, 50, 215);
-        xdotool("key Down Return ctrl+r");
+        QVERIFY(choose(*program, window, 50, 215, "Down Return"));
+        xdotool("key ctrl+r");
         const Tree renamed = {{"Trip-a #%.jpg", "a #%.jpg"}, {"Trip-b\xff.jpg", "b\xff.jpg"}};
         QVERIFY(eventually([&] { return pathExists(photos.path("Trip-b\xff.jpg")); }));
         QCOMPARE(photos.tree(), renamed);
         QVERIFY(pressUntil("ctrl+z", [&] { return pathExists(photos.path("a #%.jpg")); }));
         QCOMPARE(photos.tree(), before);
 
-        xdotool("windowmove --sync " + window + " 200 300");
+        const QString placed = geometryOf(window);
+        xdotool("windowmove " + window + " 200 300");
+        QVERIFY(eventually([&] { return geometryOf(window) != placed; }));
         const QString geometry = geometryOf(window);
         xdotool("key ctrl+q");
         QVERIFY(program->succeeds());
 
         program = std::make_unique<Process>(TOBRINDEL, QStringList(photos.text()));
-        window = awaitWindow("Tobrindel");
+        window = awaitWindow(*program, "Tobrindel");
+        // The window manager may still be fitting the window into its frame.
+        eventually([&] { return geometryOf(window) == geometry; });
         QCOMPARE(geometryOf(window), geometry);
         QVERIFY(eventually([&] { return pathExists(photos.path("Trip-b\xff.jpg")); }));
         QCOMPARE(photos.tree(), renamed);
@@ -201,12 +250,64 @@ private slots:
         QVERIFY(StatusFile(m_config->path()).read()->windowPosition);
     }
 
+    void launchTakesOverALockThatNamesNoLiveInstance_data()
+    {
+        QTest::addColumn<bool>("rewritten");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("left by a killed instance") << false << QByteArray();
+        QTest::newRow("empty, from a kill while it was made") << true << QByteArray();
+        QTest::newRow("damaged") << true << QByteArray("\xff\n-1\n");
+    }
+
+    void launchTakesOverALockThatNamesNoLiveInstance()
+    {
+        QFETCH(bool, rewritten);
+        QFETCH(QByteArray, content);
+        QFile lock;
+        killAnInstance(lock);
+        if (QTest::currentTestFailed())
+            return;
+        if (rewritten)
+            QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate) && lock.write(content) == content.size());
+        lock.close();
+
+        const Sandbox photos;
+        photos.add(filesNamed({"a", "b"}));
+        saveDefaultSet({{"QuitAfterJob", "True"}});
+        QVERIFY(Process(TOBRINDEL, {photos.text("a"), photos.text("b")}).succeeds());
+        QCOMPARE(photos.tree(), Tree({{"01", "a"}, {"02", "b"}}));
+    }
+
+    void launchesAtOnceOverALeftLockMakeOneInstance()
+    {
+        QFile lock;
+        killAnInstance(lock);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(lock.resize(0));
+
+        std::vector<std::unique_ptr<Process>> launches;
+        for (int count = 0; count < 4; ++count)
+            launches.push_back(std::make_unique<Process>(TOBRINDEL));
+        const auto running = [&] {
+            return std::ranges::count_if(launches,
+                                         [](const auto &launch) { return launch->state() != QProcess::NotRunning; });
+        };
+        QVERIFY(eventually([&] { return running() == 1; }));
+        for (const auto &launch : launches) {
+            if (launch->state() == QProcess::NotRunning)
+                QVERIFY(launch->succeeds());
+            else
+                awaitWindow(*launch, "Tobrindel");
+        }
+    }
+
     void secondLaunchHandsOverAndASignalQuitsInOrder()
     {
         const Sandbox photos;
         photos.add(filesNamed({"a\xff", "b", "02"}));
         Process first(TOBRINDEL);
-        awaitWindow("Tobrindel");
+        awaitWindow(first, "Tobrindel");
         QVERIFY(Process("sh", {"-c", "exec \"$0\" a* b", TOBRINDEL}, photos.text()).succeeds());
         QVERIFY(pressUntil("ctrl+r", [&] { return pathExists(photos.path("01")); }));
 

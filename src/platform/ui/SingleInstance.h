@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/Expected.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Paths.h"
 
 #include <QLocalServer>
-#include <QLockFile>
+
+#include <optional>
 
 /// Lets one process of the user's run for each folder. Later ones hand their paths to it.
 class SingleInstance : public QObject
@@ -14,6 +17,7 @@ public:
     enum Role { First, HandedOver, NoAnswer };
 
     explicit SingleInstance(const Path &folder, QObject *parent = nullptr);
+    ~SingleInstance() override;
 
     /// Becomes the running instance or, if there is one, gives it \a paths.
     Role claim(const Paths &paths);
@@ -27,11 +31,13 @@ signals:
     void turnedAway();
 
 private:
+    Expected<bool> takeLock();
     void listen();
     void receive(QLocalSocket *socket);
 
     QString m_socketPath;
-    QLockFile m_lock;
+    Path m_lockPath;
+    std::optional<FileDescriptor> m_lock;
     QLocalServer m_server;
     bool m_isAnswering = true;
 };
