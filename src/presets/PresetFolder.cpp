@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <set>
+#include <tuple>
 
 namespace {
 constexpr std::string_view Suffix = ".plist";
@@ -13,6 +14,11 @@ constexpr std::string_view Suffix = ".plist";
 
 PresetFolder::PresetFolder(const Path &preferencesFolder)
     : m_path(childPath(preferencesFolder, "com.Tobrindel.Presets"))
+{
+}
+
+PresetFolder::PresetFolder(const Path &folder, AtPath)
+    : m_path(folder)
 {
 }
 
@@ -38,16 +44,29 @@ std::error_code PresetFolder::prepare(const Paths &spared) const
         return {};
     }
     std::error_code error;
-    std::filesystem::create_directories(workFolder(), error);
+    std::filesystem::create_directories(parentPath(m_path), error);
     if (error)
         return error;
-    // A folder without its factory preset would count as prepared at every later start.
-    if (const std::error_code writeError = FirstSet()) {
-        std::filesystem::remove(workFolder(), error);
-        std::filesystem::remove(m_path, error);
-        return writeError;
-    }
-    return {};
+    // The folder is made whole under a hidden name and takes its own name last: a folder without its factory preset
+    // would count as prepared at every later start, while a hidden one that a kill left goes with the next start's
+    // sweep of the preferences folder.
+    const Path building = childPath(parentPath(m_path), hiddenTemporaryName());
+    error = checked(::mkdir(building.c_str(), ACCESSPERMS));
+    if (error)
+        return error;
+    const PresetFolder made(building, InPlace);
+    error = checked(::mkdir(made.workFolder().c_str(), ACCESSPERMS));
+    if (!error)
+        error = made.FirstSet();
+    if (!error)
+        error = syncFolder({building});
+    if (!error)
+        error = renameWithoutReplacing({building}, {m_path});
+    if (!error)
+        return syncFolder({parentPath(m_path)});
+    std::ignore = removeItem({building});
+    // Another process may have made it meanwhile.
+    return error == std::errc::file_exists && isFolder(m_path) ? std::error_code() : error;
 }
 
 std::error_code PresetFolder::FirstSet() const

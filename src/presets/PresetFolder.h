@@ -34,5 +34,8 @@ public:
     [[nodiscard]] std::error_code remove(const QString &preset) const;
 
 private:
+    enum AtPath { InPlace };
+    PresetFolder(const Path &folder, AtPath);
+
     Path m_path;
 };

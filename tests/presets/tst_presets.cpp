@@ -135,18 +135,38 @@ private slots:
         QCOMPARE(config.tree(), expected);
     }
 
-    void failedFirstStartIsMadeAgainNextTime()
+    void firstStartThatFailsAtAnyStepIsMadeWholeNextTime()
     {
-        const Sandbox config;
-        const PresetFolder folder(config.path());
-        {
-            Faults faults;
-            faults.fail("write", ENOSPC);
-            QVERIFY(folder.prepare() == std::errc::no_space_on_device);
+        const QByteArray preset = "com.Tobrindel.Presets/Default Set.plist";
+        Tree whole;
+        for (int failing = 1;; ++failing) {
+            const Sandbox config;
+            const PresetFolder folder(config.path());
+            int calls = 0;
+            std::error_code error;
+            {
+                Faults faults;
+                faults.before = [&](std::string_view, std::string_view) { return ++calls == failing ? EIO : 0; };
+                error = folder.prepare();
+            }
+            if (calls < failing) {
+                QVERIFY(!error);
+                QCOMPARE(config.tree(), whole);
+                break;
+            }
+            // What a failed start leaves is hidden and goes with the next start's sweep, or is the whole folder.
+            QVERIFY2(error == std::errc::io_error || config.tree().contains(preset),
+                     qPrintable(QString::number(failing)));
+            QVERIFY(!StatusFile(config.path()).prepare());
+            QVERIFY(!folder.prepare());
+            Tree made = config.tree();
+            made.remove("com.Tobrindel.plist");
+            if (whole.isEmpty())
+                whole = made;
+            QCOMPARE(made, whole);
         }
-        QCOMPARE(config.tree(), Tree());
-        QVERIFY(!folder.prepare());
-        QCOMPARE(folder.GetPresetList(), QStringList({DefaultSet}));
+        QVERIFY(whole.contains(preset) && whole.contains("com.Tobrindel.Presets/.TempFolder/"));
+        QCOMPARE(whole.size(), 3);
     }
 
     void whatHasThePresetsFolderNameStays_data()
