@@ -10,6 +10,9 @@
 
 #include <memory>
 
+#include <csignal>
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int Patience = 60'000;
@@ -18,10 +21,16 @@ constexpr int Patience = 60'000;
 class Process : public QProcess
 {
 public:
-    Process(const QString &program, const QStringList &arguments = {}, const QString &folder = {})
+    /// \a environment adds to the test's own.
+    Process(const QString &program, const QStringList &arguments = {}, const QString &folder = {},
+            const QStringList &environment = {})
     {
         setProcessChannelMode(ForwardedErrorChannel);
         setWorkingDirectory(folder);
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        for (const QString &variable : environment)
+            variables.insert(variable.section('=', 0, 0), variable.section('=', 1));
+        setProcessEnvironment(variables);
         start(program, arguments);
     }
 
@@ -94,6 +103,25 @@ bool choose(const QProcess &owner, const QString &window, int x, int y, const QS
         return false;
     xdotool("key " + keys);
     return eventually([&] { return visibleWindows(owner).size() == closed; });
+}
+
+/// The environment that preloads the library that stops the program at chosen system calls, with \a stops.
+QStringList stoppedAt(const QStringList &stops)
+{
+    // The sanitizers' runtime would refuse to come after it.
+    return QStringList({"LD_PRELOAD=" STOPS, "ASAN_OPTIONS=verify_asan_link_order=0"}) + stops;
+}
+
+/// True while \a process is stopped by a signal.
+bool isStopped(const QProcess &process)
+{
+    QFile status(QString("/proc/%1/stat").arg(process.processId()));
+    return status.open(QIODevice::ReadOnly) && QString::fromLatin1(status.readAll()).section(") ", 1).startsWith(u'T');
+}
+
+void resume(const QProcess &process)
+{
+    ::kill(pid_t(process.processId()), SIGCONT);
 }
 
 QString geometryOf(const QString &window)
@@ -317,6 +345,155 @@ private slots:
         QVERIFY(first.succeeds());
         QCOMPARE(photos.tree(), Tree({{"01", "a\xff"}, {"b", "b"}, {"02", "02"}}));
         QVERIFY(StatusFile(m_config->path()).read()->windowPosition);
+    }
+
+    void quittingInstanceLeavesTheNextOneItsSocket()
+    {
+        Process quitting(TOBRINDEL, {}, {}, stoppedAt({"STOPS_STOP_AFTER_UNLINK=.lock"}));
+        awaitWindow(quitting, "Tobrindel");
+        quitting.terminate();
+        QVERIFY(eventually([&] { return isStopped(quitting); }));
+        // It has let go of the lock's name, and stands still before it ends.
+        Process next(TOBRINDEL);
+        awaitWindow(next, "Tobrindel");
+        resume(quitting);
+        QVERIFY(quitting.succeeds());
+
+        const Sandbox photos;
+        photos.add(filesNamed({"a", "b"}));
+        awaitWindow(next, "Tobrindel");
+        QVERIFY(Process(TOBRINDEL, {photos.text("a"), photos.text("b")}).succeeds());
+        QVERIFY(pressUntil("ctrl+r", [&] { return pathExists(photos.path("02")); }));
+        QCOMPARE(photos.tree(), Tree({{"01", "a"}, {"02", "b"}}));
+    }
+
+    void lockFileThatCanNotServeIsMadeAnew_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("environment");
+        QTest::newRow("unreadable file") << "file" << QStringList();
+        QTest::newRow("folder") << "folder" << QStringList();
+        QTest::newRow("link to nothing") << "link" << QStringList();
+        QTest::newRow("no locks on its disk") << "" << stoppedAt({"STOPS_FLOCK_ERROR=" + QString::number(ENOLCK)});
+    }
+
+    void lockFileThatCanNotServeIsMadeAnew()
+    {
+        QFETCH(QString, item);
+        QFETCH(QStringList, environment);
+        if (item == "file" && ::geteuid() == 0)
+            QSKIP("Root opens any file.");
+        QFile lock;
+        killAnInstance(lock);
+        if (QTest::currentTestFailed())
+            return;
+        if (!item.isEmpty())
+            QVERIFY(lock.remove());
+        if (item == "file")
+            QVERIFY(lock.open(QIODevice::WriteOnly) && lock.setPermissions({}));
+        else if (item == "folder")
+            QVERIFY(QDir().mkdir(lock.fileName()));
+        else if (item == "link")
+            QVERIFY(QFile::link(lock.fileName() + ".gone", lock.fileName()));
+        lock.close();
+
+        Process first(TOBRINDEL, {}, {}, environment);
+        awaitWindow(first, "Tobrindel");
+        const Sandbox photos;
+        photos.add(filesNamed({"a", "b"}));
+        QVERIFY(Process(TOBRINDEL, {photos.text("a"), photos.text("b")}, {}, environment).succeeds());
+        awaitWindow(first, "Tobrindel");
+        QVERIFY(pressUntil("ctrl+r", [&] { return pathExists(photos.path("02")); }));
+        QCOMPARE(photos.tree(), Tree({{"01", "a"}, {"02", "b"}}));
+        // And it still answers.
+        QVERIFY(Process(TOBRINDEL, {photos.text("01")}, {}, environment).succeeds());
+        QCOMPARE(visibleWindows(first).size(), 1);
+    }
+
+    void handOverThatTheLaunchGaveUpOnIsNotCarriedOut()
+    {
+        saveDefaultSet({{"AddFiles", "True"}});
+        Process first(TOBRINDEL);
+        awaitWindow(first, "Tobrindel");
+        ::kill(pid_t(first.processId()), SIGSTOP);
+        QVERIFY(eventually([&] { return isStopped(first); }));
+
+        const Sandbox given, later;
+        given.add(filesNamed({"a"}));
+        later.add(filesNamed({"b"}));
+        Process late(TOBRINDEL, {given.text("a")});
+        awaitWindow(late, "Tobrindel");
+        xdotool("key Return");
+        QVERIFY(late.waitForFinished(Patience));
+        QCOMPARE(late.exitCode(), EXIT_FAILURE);
+
+        // The paths that the late launch wrote wait in the socket. Drops add to the list, so they would be renamed
+        // along with the next launch's.
+        resume(first);
+        QVERIFY(Process(TOBRINDEL, {later.text("b")}).succeeds());
+        awaitWindow(first, "Tobrindel");
+        QVERIFY(pressUntil("ctrl+r", [&] { return pathExists(later.path("01")); }));
+        QCOMPARE(later.tree(), Tree({{"01", "b"}}));
+        QCOMPARE(given.tree(), Tree({{"a", "a"}}));
+    }
+
+    void launchThatLockedTheFileOfAQuittingInstanceHandsOver()
+    {
+        Process quitting(TOBRINDEL);
+        awaitWindow(quitting, "Tobrindel");
+        const Sandbox photos;
+        photos.add(filesNamed({"a", "b"}));
+        Process racing(TOBRINDEL, {photos.text("a"), photos.text("b")}, {}, stoppedAt({"STOPS_STOP_BEFORE_FLOCK=1"}));
+        // It has opened the lock file of the running instance, which removes it as it quits.
+        QVERIFY(eventually([&] { return isStopped(racing); }));
+        quitting.terminate();
+        QVERIFY(quitting.succeeds());
+        Process next(TOBRINDEL);
+        awaitWindow(next, "Tobrindel");
+        resume(racing);
+        QVERIFY(racing.succeeds());
+        awaitWindow(next, "Tobrindel");
+        QVERIFY(pressUntil("ctrl+r", [&] { return pathExists(photos.path("02")); }));
+        QCOMPARE(photos.tree(), Tree({{"01", "a"}, {"02", "b"}}));
+    }
+
+    void killAnywhereInTheFirstStartLeavesTheFactoryPreset()
+    {
+        const Tree factory = [] {
+            const Sandbox config;
+            const PresetFolder presets(config.path());
+            return presets.prepare() ? Tree() : config.tree();
+        }();
+        QVERIFY(factory.contains("com.Tobrindel.Presets/Default Set.plist"));
+        int killed = 0;
+        for (int call = 1;; ++call) {
+            for (const QString when : {"before", "after"}) {
+                const Sandbox config;
+                qputenv("XDG_CONFIG_HOME", config.path().c_str());
+                Process start(
+                    TOBRINDEL, {}, {},
+                    stoppedAt({"STOPS_WATCH=" + config.text(), QString("STOPS_KILL=%1:%2").arg(call).arg(when)}));
+                QVERIFY(eventually(
+                    [&] { return start.state() == QProcess::NotRunning || !visibleWindows(start).isEmpty(); }));
+                if (start.state() != QProcess::NotRunning) {
+                    // The first start is over before that call.
+                    QVERIFY2(killed >= 10, qPrintable(QString::number(killed)));
+                    return;
+                }
+                QCOMPARE(start.exitStatus(), QProcess::CrashExit);
+                ++killed;
+
+                const Sandbox photos;
+                photos.add(filesNamed({"a"}));
+                Process next(TOBRINDEL, {photos.text("a")});
+                awaitWindow(next, "Tobrindel");
+                Tree made = config.tree();
+                made.remove("com.Tobrindel.plist");
+                QCOMPARE(made, factory);
+                QVERIFY2(pressUntil("ctrl+r", [&] { return pathExists(photos.path("01")); }),
+                         qPrintable(QString("killed %1 call %2").arg(when).arg(call)));
+            }
+        }
     }
 };
 
