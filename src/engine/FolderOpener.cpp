@@ -8,14 +8,15 @@
 namespace {
 
 /// Few enough that a long job leaves the user's other programs their descriptors, and a small share of those that
-/// the process may have, so that the copies and listings made beside the open folders get theirs.
+/// the process may have, so that the copies and listings made beside the open folders get theirs. But never fewer
+/// than the two folders last asked for and the one that the next is opened from.
 size_t mostOpen()
 {
     constexpr size_t Most = 128;
     rlimit limit = {};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return Most;
-    return std::clamp<size_t>(limit.rlim_cur / 4, 2, Most);
+    return std::clamp<size_t>(limit.rlim_cur / 4, 3, Most);
 }
 
 } // namespace

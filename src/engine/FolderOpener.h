@@ -16,7 +16,7 @@ public:
     bool isFull() const { return m_open.size() >= m_mostOpen; }
 
     /// A descriptor of \a folder, which stays open until as many other folders as fill the opener have been opened
-    /// since it was last asked for, or opened from. The opener holds at least two.
+    /// since it was last asked for, or opened from. The opener holds at least three.
     Expected<int> open(FolderId folder);
 
     void closeAll() { m_open.clear(); }
