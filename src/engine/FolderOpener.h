@@ -16,7 +16,7 @@ public:
     bool isFull() const { return m_open.size() >= m_mostOpen; }
 
     /// A descriptor of \a folder, which stays open until as many other folders as fill the opener have been opened
-    /// since it was last asked for, or opened from. The opener holds at least three.
+    /// since it was last asked for, or opened from. The opener holds at least four.
     Expected<int> open(FolderId folder);
 
     void closeAll() { m_open.clear(); }
@@ -27,6 +27,8 @@ private:
         FileDescriptor descriptor;
         quint64 lastUse = 0;
     };
+
+    void keep(FolderId folder, FileDescriptor descriptor);
 
     const FolderTree &m_folders;
     const size_t m_mostOpen;
