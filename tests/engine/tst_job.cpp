@@ -852,6 +852,37 @@ private slots:
         QCOMPARE(to.tree(), Tree());
     }
 
+    void transfersAndUndoWorkWhereTheFileSystemCanNotBeAskedItself_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("copies");
+        for (const auto &[name, error] : {std::pair("not implemented", ENOSYS), {"not permitted", EPERM}}) {
+            QTest::addRow("copy, statx %s", name) << error << true;
+            QTest::addRow("move to another disk, statx %s", name) << error << false;
+        }
+    }
+
+    // Sandboxes refuse the call that asks the file system past its cache of attributes, in either way.
+    void transfersAndUndoWorkWhereTheFileSystemCanNotBeAskedItself()
+    {
+        QFETCH(int, error);
+        QFETCH(bool, copies);
+        const Sandbox from;
+        const Sandbox to(Sandbox::Other);
+        from.add(FolderAndFile);
+        Faults faults;
+        faults.fail("statx", error);
+
+        JobRun job;
+        QCOMPARE(job.run(from, {"d", "e"}, factorySettings(copies ? copyingTo(to.text()) : movingTo(to.text()))),
+                 FolderAndFileRows);
+        QCOMPARE(to.tree(), Tree({{"01/", ""}, {"01/f", "inner"}, {"02", "photo"}}));
+        QCOMPARE(from.tree(), copies ? FolderAndFile : Tree());
+        QCOMPARE(job.undo(), QStringList({"", ""}));
+        QCOMPARE(from.tree(), FolderAndFile);
+        QCOMPARE(to.tree(), Tree());
+    }
+
     void undoWorksOnAFuseMount_data() { undoWorksWhereTheChangeTimeIsReportedLate_data(); }
 
     void undoWorksOnAFuseMount()
