@@ -57,6 +57,7 @@ Expected<int> FolderOpener::open(FolderId folder)
     // folder of one parent, and each of them is then one step away.
     std::optional<FileDescriptor> above;
     for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+        above.reset(); // No more than two descriptors at a time are spent on the way.
         auto opened = openItem({**step, base}, O_PATH | O_DIRECTORY | O_NOFOLLOW);
         if (!opened)
             return opened.error();
