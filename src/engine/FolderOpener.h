@@ -12,11 +12,9 @@ class FolderOpener
 public:
     explicit FolderOpener(const FolderTree &folders);
 
-    bool isOpen(FolderId folder) const { return m_open.contains(folder); }
-    bool isFull() const { return m_open.size() >= m_mostOpen; }
-
-    /// A descriptor of \a folder, which stays open until as many other folders as fill the opener have been opened
-    /// since it was last asked for, or opened from. The opener holds at least two.
+    /// A descriptor of \a folder. It stays open while \a folder is one of the two last asked for, and after that until
+    /// it is the one used least recently, as a folder asked for or as one that another was opened from, when the
+    /// opener is full.
     Expected<int> open(FolderId folder);
 
     void closeAll() { m_open.clear(); }
@@ -27,6 +25,10 @@ private:
         FileDescriptor descriptor;
         quint64 lastUse = 0;
     };
+
+    bool isOpen(FolderId folder) const { return m_open.contains(folder); }
+    bool isFull() const { return m_open.size() >= m_mostOpen; }
+    void keep(FolderId folder, FileDescriptor descriptor);
 
     const FolderTree &m_folders;
     const size_t m_mostOpen;

@@ -49,26 +49,29 @@ bool HolderFinder::holds(const Place &place, const Place &wanted)
 {
     if (looseName(place.name) != looseName(wanted.name))
         return false;
-    const Location item = m_mover.locate(place);
-    const Location taken = m_mover.locate(wanted);
+    // An item that can't be reached holds no name that the job could free.
+    const auto item = m_mover.locate(place);
+    const auto taken = m_mover.locate(wanted);
+    if (!item || !taken)
+        return false;
     if (place.folder != wanted.folder) {
-        const auto folder = statusOf(item.parent());
-        const auto wantedFolder = statusOf(taken.parent());
+        const auto folder = statusOf(item->parent());
+        const auto wantedFolder = statusOf(taken->parent());
         if (!folder || !wantedFolder || !isSameItem(*folder, *wantedFolder))
             return false;
     }
     if (place.name == wanted.name)
         return true;
 
-    const auto status = statusOf(item);
-    const auto takenStatus = statusOf(taken);
+    const auto status = statusOf(*item);
+    const auto takenStatus = statusOf(*taken);
     if (!status || !takenStatus)
         return false;
     if (isSameItem(*status, *takenStatus) && (S_ISDIR(status->st_mode) || status->st_nlink == 1))
         return true;
 
     // Hard links, and file systems that make up their inode numbers, leave only the folder's listing to go by.
-    const auto entries = readFolder(taken.parent());
+    const auto entries = readFolder(taken->parent());
     return !entries || std::ranges::find(*entries, wanted.name, &FolderEntry::name) == entries->end();
 }
 

@@ -2,29 +2,36 @@
 
 #include "engine/RowResult.h"
 
-#include <climits>
-
 ItemMover::ItemMover(FolderTree &folders)
     : m_folders(folders)
     , m_openFolders(folders)
 {
 }
 
-Location ItemMover::locate(const Place &place)
+Expected<Location> ItemMover::locate(const Place &place)
 {
-    // An open folder spares the system a walk along the whole path for each item. Descriptors are scarce, though:
-    // once many are open, only a folder that no path reaches is opened in the place of another.
-    if (!m_openFolders.isOpen(place.folder) && m_openFolders.isFull()) {
-        if (Path path = m_folders.path(place); path.size() < PATH_MAX)
-            return {std::move(path)};
-    }
+    // Not even when descriptors run short is an item reached by its path: that could lead through a link put in the
+    // place of one of its folders since the search, to an item that the user never chose.
     const auto folder = m_openFolders.open(place.folder);
-    return folder ? Location{place.name, *folder} : Location{m_folders.path(place)};
+    if (!folder)
+        return folder.error() == std::errc::not_a_directory ? make_error_code(RowError::FolderReplaced)
+                                                            : folder.error();
+    return Location{place.name, *folder};
+}
+
+Expected<ItemStatus> ItemMover::statusOf(const Place &place)
+{
+    const auto item = locate(place);
+    return item ? ::statusOf(*item) : item.error();
 }
 
 Outcome ItemMover::move(const Place &from, const Place &to, const TransferOptions &options)
 {
-    const Outcome outcome = moveItem(locate(from), locate(to), options);
+    const auto item = locate(from);
+    const auto target = locate(to);
+    if (!item || !target)
+        return Outcome::of(item ? target.error() : item.error());
+    const Outcome outcome = moveItem(*item, *target, options);
     // A folder that went to another file system is a new folder, and what was open in the old one is stale.
     if (outcome.done && m_folders.follow(from, to))
         m_openFolders.closeAll();
@@ -64,17 +71,14 @@ ItemMover::RingOutcome ItemMover::moveRing(std::span<const Move> ring)
 
 std::error_code ItemMover::reasonOf(std::error_code error, const Place &from, const Place &to)
 {
-    if (error != std::errc::no_such_file_or_directory || !statusOf(locate(from)) || isFolder(to.folder))
+    if (error != std::errc::no_such_file_or_directory || !statusOf(from) || isFolder(to.folder))
         return error;
     return RowError::FolderGone;
 }
 
 bool ItemMover::isFolder(FolderId folder)
 {
-    const Path path = m_folders.path(folder);
-    if (path.size() < PATH_MAX)
-        return ::isFolder(path);
     // An open folder that has been deleted is still a folder, but one that holds no name.
-    const auto status = statusOf(locate({folder, "."}));
+    const auto status = statusOf({folder, "."});
     return status && S_ISDIR(status->st_mode) && status->st_nlink > 0;
 }

@@ -30,8 +30,11 @@ public:
 
     explicit ItemMover(FolderTree &folders);
 
-    /// Where the item at \a place is, as a name in its open folder. The locations of the last two calls stay valid.
-    Location locate(const Place &place);
+    /// Where the item at \a place is, as a name in its open folder, or why that folder can't be opened. It is reached
+    /// from the folders that hold it, and never through a link. The locations of the last two calls stay valid.
+    Expected<Location> locate(const Place &place);
+    /// The status of the item at \a place, or why it can't be had.
+    Expected<ItemStatus> statusOf(const Place &place);
 
     Outcome move(const Place &from, const Place &to, const TransferOptions &options = {});
 

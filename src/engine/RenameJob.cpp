@@ -203,7 +203,7 @@ void RenameJob::handleTakenName(int row)
         m_plan[row].holder = holder; // The row comes up again when that item has made way.
         return;
     }
-    const auto status = statusOf(m_mover.locate(target));
+    const auto status = m_mover.statusOf(target);
     if (holder != NoRow || !status || S_ISDIR(status->st_mode)) {
         // What holds the name could not be looked at, and that is why the user is not asked.
         const bool unseen = !status && status.error() != std::errc::no_such_file_or_directory;
@@ -242,14 +242,18 @@ Outcome RenameJob::place(int row, bool replaceFile)
     m_progress.enter(row, m_order.handling == JobOrder::InPlace ? JobPhase::Renaming : JobPhase::Saving);
 
     if (m_order.handling == JobOrder::Copy) {
-        const auto copied = copyItem(m_mover.locate(source(row)), m_mover.locate(target), options);
+        const auto item = m_mover.locate(source(row));
+        const auto copy = m_mover.locate(target);
+        if (!item || !copy)
+            return Outcome::of(item ? copy.error() : item.error());
+        const auto copied = copyItem(*item, *copy, options);
         if (!copied)
             return Outcome::of(copied.error());
         m_journal.copies[row].source = copied->source;
         return {true, {}, copied->attributeError, copied->replacedFileError, copied->replacedFileName};
     }
     if (target == source(row))
-        return Outcome::of(statusOf(m_mover.locate(target)).error());
+        return Outcome::of(m_mover.statusOf(target).error());
     return m_mover.move(source(row), target, options);
 }
 
@@ -263,7 +267,8 @@ void RenameJob::conclude(int row, Outcome outcome, int ringSize)
     const std::error_code dateError = m_order.settings.OFDateStatus ? stampDate(row, target) : std::error_code();
     if (m_order.handling == JobOrder::Copy) {
         // A copy without a fingerprint never counts as unchanged, and so is never deleted.
-        if (const auto print = fingerprintOf(m_mover.locate(target)))
+        const auto copy = m_mover.locate(target);
+        if (const auto print = copy ? fingerprintOf(*copy) : copy.error())
             m_journal.copies[row].copy = *print;
     }
 
@@ -286,9 +291,9 @@ void RenameJob::conclude(int row, Outcome outcome, int ringSize)
 std::error_code RenameJob::stampDate(int row, const Place &target)
 {
     m_progress.enter(row, JobPhase::Saving);
-    const Location item = m_mover.locate(target);
-    const auto status = statusOf(item);
-    const std::error_code error = status ? setModificationTime(item, m_jobTime) : status.error();
+    const auto item = m_mover.locate(target);
+    const auto status = item ? statusOf(*item) : item.error();
+    const std::error_code error = status ? setModificationTime(*item, m_jobTime) : status.error();
     if (!error && !m_journal.formerDates.empty())
         m_journal.formerDates[row] = status->st_mtim;
     return error;

@@ -16,6 +16,7 @@ const char *message(RowError error)
     case RowError::SourceGone: return "the copy's source is gone";
     case RowError::SourceChanged: return "the copy's source has changed";
     case RowError::FolderGone: return "the folder it goes to is gone";
+    case RowError::FolderReplaced: return "a folder in its path is now a link or a file";
     }
     return "";
 }

@@ -15,7 +15,8 @@ enum class RowError {
     SourceGone,
     SourceChanged,
     FolderGone,
-    CopyUnchecked
+    CopyUnchecked,
+    FolderReplaced
 };
 
 template <>

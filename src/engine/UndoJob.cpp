@@ -72,26 +72,29 @@ std::error_code UndoJob::deleteCopy(int row)
     m_progress.enter(row, JobPhase::Reading);
     if (!m_journal.copies[row].copy)
         return RowError::CopyUnchecked;
-    const Location copy = m_mover.locate(result(row));
-    const auto copyPrint = fingerprintOf(copy);
+    const auto copy = m_mover.locate(result(row));
+    const auto copyPrint = copy ? fingerprintOf(*copy) : copy.error();
     if (!copyPrint)
         return copyPrint.error();
     if (*copyPrint != m_journal.copies[row].copy)
         return RowError::CopyChanged;
 
-    const auto sourcePrint = fingerprintOf(m_mover.locate(source(row)));
+    const auto sourceItem = m_mover.locate(source(row));
+    const auto sourcePrint = sourceItem ? fingerprintOf(*sourceItem) : sourceItem.error();
     if (!sourcePrint)
         return RowError::SourceGone;
     if (*sourcePrint != m_journal.copies[row].source)
         return RowError::SourceChanged;
 
     m_progress.enter(row, JobPhase::Saving);
-    return removeItem(copy).error;
+    return removeItem(*copy).error;
 }
 
 void UndoJob::conclude(int row, std::error_code error)
 {
-    if (!error && !m_journal.formerDates.empty() && m_journal.formerDates[row])
-        error = setModificationTime(m_mover.locate(source(row)), *m_journal.formerDates[row]);
+    if (!error && !m_journal.formerDates.empty() && m_journal.formerDates[row]) {
+        const auto item = m_mover.locate(source(row));
+        error = item ? setModificationTime(*item, *m_journal.formerDates[row]) : item.error();
+    }
     m_progress.report(row, {error ? RowResult::NotUndone : RowResult::Untouched, {}, error});
 }

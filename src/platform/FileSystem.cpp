@@ -141,8 +141,9 @@ Expected<ItemStatus> currentStatusOf(const Location &item)
     constexpr unsigned Fields = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME;
     struct statx status = {};
     if (::statx(item.base, item.path.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, Fields, &status) != 0) {
-        // Where a sandbox refuses the call, the usual status is right at least for local file systems.
-        return errno == ENOSYS ? statusOf(item) : Expected<ItemStatus>(lastError());
+        // Where a sandbox refuses the call, the usual status is right at least for local file systems. Its filter may
+        // say EPERM, which the call itself never gives: a refused permission is EACCES.
+        return errno == ENOSYS || errno == EPERM ? statusOf(item) : Expected<ItemStatus>(lastError());
     }
     ItemStatus current = {};
     current.st_dev = makedev(status.stx_dev_major, status.stx_dev_minor);

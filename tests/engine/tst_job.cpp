@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/xattr.h>
 
 namespace {
@@ -37,6 +38,15 @@ void refreshAttributes(const Path &item)
     struct statx status = {};
     ::statx(AT_FDCWD, item.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &status);
 }
+
+/// Moves the folder at \a path to \a aside and puts a link to \a target in its place, as anyone who may write to the
+/// folder that holds it can.
+bool swapForLink(const Path &path, const Path &aside, const Path &target)
+{
+    return std::rename(path.c_str(), aside.c_str()) == 0 && ::symlink(target.c_str(), path.c_str()) == 0;
+}
+
+const QString FolderReplaced = "Not renamed: a folder in its path is now a link or a file";
 
 /// A folder and a file, which an undo takes back last and first, and the rows that a job gives them.
 const Tree FolderAndFile = {{"d/", ""}, {"d/f", "inner"}, {"e", "photo"}};
@@ -201,6 +211,124 @@ private slots:
         QCOMPARE(job.run(folder, {"a", "b", "c"}, withNames({"b", "c", "a"})),
                  QStringList({"b", "Not renamed: the item is gone", "a"}));
         QCOMPARE(folder.tree(), Tree({{"b", "a"}, {"a", "c"}}));
+    }
+
+    void folderSwappedForALinkIsNotEntered_data()
+    {
+        QTest::addColumn<QString>("handling");
+        QTest::addColumn<bool>("otherDisk");
+        QTest::addColumn<int>("error"); ///< that the job's opening of the folder fails with, if any
+        QTest::addColumn<QString>("row");
+        QTest::newRow("renamed in place") << QString() << false << 0 << FolderReplaced;
+        QTest::newRow("moved on its disk") << "UseMoveFile" << false << 0 << FolderReplaced;
+        QTest::newRow("moved to another disk") << "UseMoveFile" << true << 0 << FolderReplaced;
+        QTest::newRow("copied") << "UseCopyFile" << true << 0 << FolderReplaced;
+        // Where no descriptor is to be had, a path would still follow the link.
+        const QString shortage = "Not renamed: too many open files";
+        QTest::newRow("out of descriptors, renamed in place") << QString() << false << EMFILE << shortage;
+        QTest::newRow("out of descriptors, moved") << "UseMoveFile" << true << EMFILE << shortage;
+    }
+
+    void folderSwappedForALinkIsNotEntered()
+    {
+        QFETCH(QString, handling);
+        QFETCH(bool, otherDisk);
+        QFETCH(int, error);
+        QFETCH(QString, row);
+        const Sandbox from;
+        const Sandbox to(otherDisk ? Sandbox::Other : Sandbox::Usual);
+        from.add({{"top/sub/b", "mine"}, {"other/b", "theirs"}});
+        Changes changes;
+        if (!handling.isEmpty())
+            changes = {{handling, "True"}, {"DefaultTargetFolder", to.text()}};
+        WorkingFileList list = JobRun::listOf(from, {"top/sub/b"});
+
+        // Between the search and the job, someone who may write to "top" puts a link to a folder of theirs in the
+        // place of "sub", just before the job opens it.
+        Faults faults;
+        bool swapped = false;
+        faults.beforeAny = [&](std::string_view call, std::string_view path) {
+            if (call != "openat" || path != "sub" || swapped)
+                return 0;
+            swapped = swapForLink(from.path("top/sub"), from.path("aside"), "../other");
+            return error;
+        };
+        JobRun job;
+        QCOMPARE(job.run(std::move(list), withNames({"x"}, changes)), {row});
+        QVERIFY(swapped);
+        const Tree after = {{"aside/", ""},        {"aside/b", "mine"}, {"other/", ""},
+                            {"other/b", "theirs"}, {"top/", ""},        {"top/sub", "-> ../other"}};
+        QCOMPARE(from.tree(), after);
+        QCOMPARE(to.tree(), Tree());
+        QCOMPARE(job.undo(), {""});
+        QCOMPARE(from.tree(), after);
+    }
+
+    void listedFolderThatALinkTakesTheNewNameOfKeepsItsItemsOut_data()
+    {
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("renamed in place") << false;
+        QTest::newRow("moved to another disk") << true;
+    }
+
+    void listedFolderThatALinkTakesTheNewNameOfKeepsItsItemsOut()
+    {
+        QFETCH(bool, moves);
+        const Sandbox from;
+        const Sandbox to(Sandbox::Other);
+        from.add({{"top/a/b", "mine"}, {"other/b", "theirs"}});
+        const Sandbox &landing = moves ? to : from;
+        const QByteArray renamed = moves ? "new" : "top/new";
+
+        // The folder goes first, and what it holds follows it. Then someone puts a link in the place of its new name.
+        Faults faults;
+        bool swapped = false;
+        faults.beforeAny = [&](std::string_view call, std::string_view path) {
+            if (call == "openat" && path == "new" && !swapped)
+                swapped = swapForLink(landing.path(renamed), landing.path("aside"), from.path("other"));
+            return 0;
+        };
+        const Changes changes = moves ? movingTo(to.text()) : Changes();
+        QCOMPARE(JobRun().run(from, {"top/a", "top/a/b"}, withNames({"new", "y"}, changes)),
+                 QStringList({"new", FolderReplaced}));
+        QVERIFY(swapped);
+        faults.beforeAny = {};
+        const Tree aside = {
+            {"aside/", ""}, {"aside/b", "mine"}, {renamed, "-> " + QByteArray::fromStdString(from.path("other"))}};
+        Tree after = {{"other/", ""}, {"other/b", "theirs"}, {"top/", ""}};
+        if (!moves)
+            after.insert(aside);
+        QCOMPARE(from.tree(), after);
+        QCOMPARE(to.tree(), moves ? aside : Tree());
+    }
+
+    void jobShortOfDescriptorsFollowsNoLinkEither()
+    {
+        const Sandbox folder;
+        Tree files = {{"top/sub/b", "mine"}, {"other/b", "theirs"}};
+        QByteArrayList items;
+        QStringList rows;
+        // More folders than the job keeps open, so that it has to let some go before it comes to "sub".
+        for (int index = 1; index <= 12; ++index) {
+            const QByteArray name = QByteArray::number(index).rightJustified(2, '0');
+            items.append("top/a" + name + "/a" + name);
+            files[items.back()] = name;
+            rows.append(name);
+        }
+        items.append("top/sub/b");
+        rows.append(FolderReplaced);
+        folder.add(files);
+        WorkingFileList list = JobRun::listOf(folder, items);
+        QVERIFY(swapForLink(folder.path("top/sub"), folder.path("aside"), "../other"));
+
+        rlimit limit = {};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+        const auto restore = qScopeGuard([former = limit] { ::setrlimit(RLIMIT_NOFILE, &former); });
+        limit.rlim_cur = 40; // The job then keeps ten folders open.
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+        QCOMPARE(JobRun().run(std::move(list), factorySettings()), rows);
+        QCOMPARE(folder.read("other/b"), "theirs");
+        QCOMPARE(folder.read("aside/b"), "mine");
     }
 
     void strangersAreReplacedOnlyWhenTheUserSaysSo()
@@ -719,6 +847,37 @@ private slots:
             faults.expireAttributes();
         else
             faults.before = [&](auto call, auto) { return call == "write" ? (faults.expireAttributes(), 0) : 0; };
+        QCOMPARE(job.undo(), QStringList({"", ""}));
+        QCOMPARE(from.tree(), FolderAndFile);
+        QCOMPARE(to.tree(), Tree());
+    }
+
+    void transfersAndUndoWorkWhereTheFileSystemCanNotBeAskedItself_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("copies");
+        for (const auto &[name, error] : {std::pair("not implemented", ENOSYS), {"not permitted", EPERM}}) {
+            QTest::addRow("copy, statx %s", name) << error << true;
+            QTest::addRow("move to another disk, statx %s", name) << error << false;
+        }
+    }
+
+    // Sandboxes refuse the call that asks the file system past its cache of attributes, in either way.
+    void transfersAndUndoWorkWhereTheFileSystemCanNotBeAskedItself()
+    {
+        QFETCH(int, error);
+        QFETCH(bool, copies);
+        const Sandbox from;
+        const Sandbox to(Sandbox::Other);
+        from.add(FolderAndFile);
+        Faults faults;
+        faults.fail("statx", error);
+
+        JobRun job;
+        QCOMPARE(job.run(from, {"d", "e"}, factorySettings(copies ? copyingTo(to.text()) : movingTo(to.text()))),
+                 FolderAndFileRows);
+        QCOMPARE(to.tree(), Tree({{"01/", ""}, {"01/f", "inner"}, {"02", "photo"}}));
+        QCOMPARE(from.tree(), copies ? FolderAndFile : Tree());
         QCOMPARE(job.undo(), QStringList({"", ""}));
         QCOMPARE(from.tree(), FolderAndFile);
         QCOMPARE(to.tree(), Tree());

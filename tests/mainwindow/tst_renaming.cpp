@@ -308,6 +308,33 @@ private slots:
         QVERIFY(!f.hasQuit);
     }
 
+    void linkPutInPlaceOfASearchedFolderIsNotFollowedAndTheProgramStays()
+    {
+        AppFixture f;
+        f.start(Changes{{"SubFolder", "True"}, {"QuitAfterJob", "True"}});
+        f.files.add({{"top/a", "a"}, {"top/sub/b", "mine"}, {"other/b", "theirs"}});
+        f.app().openDocuments({f.files.path("top")});
+        QCOMPARE(f.column("FileListeBox", 1), QStringList({"a", "b"}));
+
+        // While the launch timer runs, someone who may write to "top" puts a link to a folder of theirs in the place
+        // of "sub".
+        QCOMPARE(std::rename(f.files.path("top/sub").c_str(), f.files.path("aside").c_str()), 0);
+        QCOMPARE(::symlink("../other", f.files.path("top/sub").c_str()), 0);
+        f.fireLaunchTimer();
+        f.waitUntilIdle();
+        QCOMPARE(f.column("FileListeBox", 2),
+                 QStringList({"01", "Not renamed: a folder in its path is now a link or a file"}));
+        QCOMPARE(f.files.tree(), Tree({{"aside/", ""},
+                                       {"aside/b", "mine"},
+                                       {"other/", ""},
+                                       {"other/b", "theirs"},
+                                       {"top/", ""},
+                                       {"top/01", "a"},
+                                       {"top/sub", "-> ../other"}}));
+        QCOMPARE(f.messages, QStringList());
+        QVERIFY(!f.hasQuit);
+    }
+
     void launchTimerRenamesOnlyWhatWasOpened()
     {
         AppFixture f;

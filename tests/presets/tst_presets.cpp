@@ -260,6 +260,33 @@ private slots:
         QCOMPARE(config.tree(), Tree({{"p", "old"}}));
     }
 
+    void diskWithoutPermissionsTakesTheWrite_data()
+    {
+        QTest::addColumn<int>("error"); ///< what giving the new file the old one's permissions fails with
+        QTest::addColumn<bool>("written");
+        QTest::newRow("not permitted") << EPERM << true;
+        QTest::newRow("not supported") << EOPNOTSUPP << true;
+        QTest::newRow("read error") << EIO << false;
+    }
+
+    void diskWithoutPermissionsTakesTheWrite()
+    {
+        QFETCH(int, error);
+        QFETCH(bool, written);
+        const Sandbox config;
+        config.add({{"p", "old"}});
+        Faults faults;
+        faults.fail("fchmod", error);
+        QCOMPARE(SavePref(config.path("p"), factorySettings({{"NamePrefix", "new"}})),
+                 written ? std::error_code() : std::error_code(error, std::generic_category()));
+        faults.beforeAny = {};
+        if (written)
+            QCOMPARE(GetPrefFile(config.path("p"))->settings.NamePrefix, "new");
+        else
+            QCOMPARE(config.tree(), Tree({{"p", "old"}}));
+        QCOMPARE(config.tree().keys(), QByteArrayList({"p"}));
+    }
+
     void badPresetsFailAndChangeNothing_data()
     {
         QTest::addColumn<Tree>("files");
