@@ -196,8 +196,11 @@ void MainWin::GoWeiter(const DropBuffer &items)
 
 void MainWin::takeInWaitingRequests()
 {
-    for (; !m_waitingRequests.empty() && !isBusy() && !m_holdsRequests; m_waitingRequests.pop_front())
-        takeIn(m_waitingRequests.front(), IntakeSource::OpenDocuments);
+    while (!m_waitingRequests.empty() && !isBusy() && !m_holdsRequests) {
+        const DropBuffer items = std::move(m_waitingRequests.front());
+        m_waitingRequests.pop_front();
+        takeIn(items, IntakeSource::OpenDocuments);
+    }
 }
 
 void MainWin::releaseRequests()
@@ -229,11 +232,16 @@ void MainWin::takeIn(const DropBuffer &dropped, IntakeSource source)
             m_monitor.showCount(AnzahlDatei, "File");
         else
             m_monitor.showReady();
+        // A launch handed over while the message shows waits for it, and so comes after this one.
+        const bool held = std::exchange(m_holdsRequests, true);
         if (searches)
-            return showFailure(this, "Nothing was listed, because a folder could not be read.", unread->path,
-                               unread->reason, "Folder");
-        return showFailure(this, "Nothing was listed, because an item could not be read.", unread->path, unread->reason,
-                           "Item");
+            showFailure(this, "Nothing was listed, because a folder could not be read.", unread->path, unread->reason,
+                        "Folder");
+        else
+            showFailure(this, "Nothing was listed, because an item could not be read.", unread->path, unread->reason,
+                        "Item");
+        m_holdsRequests = held;
+        return takeInWaitingRequests();
     }
     sortByName(list);
 

@@ -367,6 +367,38 @@ private slots:
         }
     }
 
+    void launchHandedOverWhileAFailureIsToldComesAfterIt()
+    {
+        /// Hands the next launch over while the user reads the first message.
+        struct HandingOver : Prompter
+        {
+            std::function<void()> handOver;
+            QStringList messages;
+
+            int ask(QWidget *, const Question &question) override
+            {
+                messages.append(question.text);
+                if (handOver)
+                    std::exchange(handOver, {})();
+                return question.defaultButton;
+            }
+        } prompter;
+        AppFixture f;
+        Prompter::install(&prompter);
+        f.savePreset(DefaultSet, {{"SubFolder", "True"}});
+        f.files.add(filesNamed({"top/a", "top/sub/b", "c"}));
+        Faults faults;
+        faults.beforeAny = [](std::string_view call, std::string_view path) {
+            return call == "openat" && fileName(path) == "sub" ? EMFILE : 0;
+        };
+
+        prompter.handOver = [&] { f.app().openDocuments({f.files.path("c")}); };
+        f.start({}, {f.files.path("top")});
+        QCOMPARE(prompter.messages, {"Nothing was listed, because a folder could not be read.\n\nFolder: "
+                                     + f.files.text("top/sub") + "\nReason: too many open files."});
+        QCOMPARE(f.column("FileListeBox", 1), {"c"});
+    }
+
     void launchTimerRenamesOnlyWhatWasOpened()
     {
         AppFixture f;
