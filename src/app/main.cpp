@@ -6,6 +6,7 @@
 
 #include <QIcon>
 
+#include <filesystem>
 #include <span>
 #include <tuple>
 
@@ -24,12 +25,21 @@ void raiseDescriptorLimit()
     std::ignore = ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
+/// The items that the arguments name, as absolute paths. One that is gone is left out; one that can not be looked at
+/// stays, for the window to tell why.
 Paths existingItems(std::span<char *> arguments)
 {
     Paths items;
     for (const char *argument : arguments) {
-        if (const auto item = itemPath(argument))
+        const auto item = itemPath(argument);
+        if (item) {
             items.push_back(*item);
+            continue;
+        }
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(argument, error);
+        if (!isGone(item.error()) && !error)
+            items.push_back(absolute);
     }
     return items;
 }

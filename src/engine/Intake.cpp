@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include <climits>
+
 namespace {
 
 bool isBundle(std::string_view name)
@@ -34,19 +36,37 @@ Expected<std::vector<FolderId>> takeEntries(WorkingFileList &list, FolderId fold
     return subfolders;
 }
 
-/// The folder, if \a error ends the search. A folder that may not be read, or is no longer there, is passed over, as
-/// the user expects nothing of it to be listed. Any other failure would leave the list short of items thought to be
-/// in it.
-std::optional<UnreadFolder> unreadFolder(const Path &folder, std::error_code error)
+/// The item, if \a error ends the intake. Only an item that is not there is passed over: any other failure would
+/// leave the list short of items that the user thinks are in it.
+std::optional<UnreadItem> unreadItem(const Path &item, std::error_code error)
 {
-    if (!error || error == std::errc::permission_denied || error == std::errc::operation_not_permitted
-        || error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
+    if (!error || isGone(error))
         return {};
-    return UnreadFolder{folder, error};
+    return UnreadItem{item, error};
+}
+
+/// The folder, if \a error ends the search. A folder that may not be read is passed over as well, as the user expects
+/// nothing of it to be listed.
+std::optional<UnreadItem> unreadFolder(const Path &folder, std::error_code error)
+{
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
+        return {};
+    return unreadItem(folder, error);
+}
+
+/// Whether the canonical \a path is that of a folder. A path too long for the system is opened from folder to
+/// folder.
+bool isFolderAtAnyDepth(const Path &path)
+{
+    if (path.size() < PATH_MAX)
+        return isFolder(path);
+    FolderTree folders;
+    const FolderId folder = folders.add(path);
+    return bool(FolderOpener(folders).open(folder));
 }
 
 /// Walks a tree depth first. Each folder is read from the one that holds it, so that no path limits the depth.
-std::optional<UnreadFolder> SubfolderLoop(WorkingFileList &list, FolderId top)
+std::optional<UnreadItem> SubfolderLoop(WorkingFileList &list, FolderId top)
 {
     FolderOpener folders(list.folders);
     std::unordered_map<FolderId, ItemStatus> walked;
@@ -83,11 +103,52 @@ std::optional<UnreadFolder> SubfolderLoop(WorkingFileList &list, FolderId top)
     return {};
 }
 
+/// Adds the item at \a path, unless that fails.
+std::error_code addDroppedItem(WorkingFileList &list, Path path, std::map<Path, FolderId> &knownFolders,
+                               FolderOpener &folders)
+{
+    const std::string_view lastStep = fileName(path);
+    if (lastStep.empty() || lastStep == "." || lastStep == "..") {
+        auto tidied = itemPath(path);
+        if (!tidied)
+            return tidied.error();
+        if (*tidied == "/")
+            return {};
+        path = std::move(*tidied);
+    }
+    auto status = statusOf({path});
+    // An item whose path the system does not take is looked at from its folder, opened as the search opens those.
+    const bool isTooLong = status.error() == std::errc::filename_too_long;
+    if (!status && !isTooLong)
+        return status.error();
+
+    const Path parent = parentPath(path);
+    auto folder = knownFolders.find(parent);
+    if (folder == knownFolders.end()) {
+        const auto canonical = canonicalPath(parent);
+        if (!canonical)
+            return canonical.error();
+        folder = knownFolders.emplace(parent, list.folders.add(*canonical)).first;
+    }
+    std::string name(fileName(path));
+    if (isTooLong) {
+        const auto descriptor = folders.open(folder->second);
+        status = descriptor ? statusOf({name, *descriptor}) : Expected<ItemStatus>(descriptor.error());
+        if (!status)
+            return status.error();
+    }
+    list.items.append({{folder->second, std::move(name)}, S_ISDIR(status->st_mode)});
+    return {};
+}
+
 } // namespace
 
 bool namesAnyItem(const DropBuffer &dropped)
 {
-    return std::ranges::any_of(dropped, [](const Path &path) { return bool(statusOf({path})); });
+    return std::ranges::any_of(dropped, [](const Path &path) {
+        const auto status = statusOf({path});
+        return status || !isGone(status.error());
+    });
 }
 
 bool standsForContents(const DropBuffer &dropped, IntakeSource source)
@@ -95,38 +156,25 @@ bool standsForContents(const DropBuffer &dropped, IntakeSource source)
     if (dropped.size() != 1)
         return false;
     const auto path = itemPath(dropped.front());
-    return path && isFolder(*path) && !(source == IntakeSource::Drop && isBundle(*path));
+    if (!path || (source == IntakeSource::Drop && isBundle(*path)))
+        return false;
+    const auto target = canonicalPath(*path);
+    return target && isFolderAtAnyDepth(*target);
 }
 
-void DragDropFiles(WorkingFileList &list, const DropBuffer &dropped)
+std::optional<UnreadItem> DragDropFiles(WorkingFileList &list, const DropBuffer &dropped)
 {
     // Resolving a folder costs a call for each step of its path, and most drops come from one folder.
     std::map<Path, FolderId> knownFolders;
-    for (Path path : dropped) {
-        const std::string_view lastStep = fileName(path);
-        if (lastStep.empty() || lastStep == "." || lastStep == "..") {
-            const auto tidied = itemPath(path);
-            if (!tidied || *tidied == "/")
-                continue;
-            path = *tidied;
-        }
-        const auto status = statusOf({path});
-        if (!status)
-            continue;
-
-        const Path parent = parentPath(path);
-        auto folder = knownFolders.find(parent);
-        if (folder == knownFolders.end()) {
-            const auto canonical = canonicalPath(parent);
-            if (!canonical)
-                continue;
-            folder = knownFolders.emplace(parent, list.folders.add(*canonical)).first;
-        }
-        list.items.append({{folder->second, std::string(fileName(path))}, S_ISDIR(status->st_mode)});
+    FolderOpener folders(list.folders);
+    for (const Path &path : dropped) {
+        if (auto unread = unreadItem(path, addDroppedItem(list, path, knownFolders, folders)))
+            return unread;
     }
+    return {};
 }
 
-std::optional<UnreadFolder> DragDropFolders(WorkingFileList &list, const Path &folder, bool searchSubfolders)
+std::optional<UnreadItem> DragDropFolders(WorkingFileList &list, const Path &folder, bool searchSubfolders)
 {
     const auto canonical = canonicalPath(folder);
     if (!canonical)
@@ -134,14 +182,19 @@ std::optional<UnreadFolder> DragDropFolders(WorkingFileList &list, const Path &f
     const FolderId top = list.folders.add(*canonical);
     if (searchSubfolders)
         return SubfolderLoop(list, top);
-    const auto entries = takeEntries(list, top, false, {*canonical});
+    // From folder to folder, as the search goes, so that no path is too long.
+    FolderOpener folders(list.folders);
+    const auto descriptor = folders.open(top);
+    if (!descriptor)
+        return unreadFolder(*canonical, descriptor.error());
+    const auto entries = takeEntries(list, top, false, {".", *descriptor});
     return unreadFolder(*canonical, entries.error());
 }
 
 void refreshFolderFlags(WorkingFileList &list)
 {
     for (ListedItem &item : list.items)
-        item.isFolder = item.isFolder && isFolder(list.folders.path(item.place));
+        item.isFolder = item.isFolder && isFolderAtAnyDepth(list.folders.path(item.place));
 }
 
 void sortByName(WorkingFileList &list)

@@ -196,8 +196,11 @@ void MainWin::GoWeiter(const DropBuffer &items)
 
 void MainWin::takeInWaitingRequests()
 {
-    for (; !m_waitingRequests.empty() && !isBusy() && !m_holdsRequests; m_waitingRequests.pop_front())
-        takeIn(m_waitingRequests.front(), IntakeSource::OpenDocuments);
+    while (!m_waitingRequests.empty() && !isBusy() && !m_holdsRequests) {
+        const DropBuffer items = std::move(m_waitingRequests.front());
+        m_waitingRequests.pop_front();
+        takeIn(items, IntakeSource::OpenDocuments);
+    }
 }
 
 void MainWin::releaseRequests()
@@ -214,20 +217,31 @@ void MainWin::takeIn(const DropBuffer &dropped, IntakeSource source)
     FileListModel &rows = FileListeBox->rows();
     WorkingFileList list = m_settings.AddFilesStatus && AnzahlDatei > 0 ? rows.list() : WorkingFileList();
     refreshFolderFlags(list);
-    if (standsForContents(dropped, source)) {
+    const bool searches = standsForContents(dropped, source);
+    std::optional<UnreadItem> unread;
+    if (searches) {
         if (m_settings.SubFolderStatus)
             m_monitor.announce(" Searching subfolders . . .");
-        if (const auto unread = DragDropFolders(list, dropped.front(), m_settings.SubFolderStatus)) {
-            // A part of the folder must not be renamed as if it were all of it, so the list stays as it was.
-            if (AnzahlDatei > 0)
-                m_monitor.showCount(AnzahlDatei, "File");
-            else
-                m_monitor.showReady();
-            return showFailure(this, "Nothing was listed, because a folder could not be read.", unread->path,
-                               unread->reason);
-        }
+        unread = DragDropFolders(list, dropped.front(), m_settings.SubFolderStatus);
     } else {
-        DragDropFiles(list, dropped);
+        unread = DragDropFiles(list, dropped);
+    }
+    if (unread) {
+        // A part of what was given must not be renamed as if it were all of it, so the list stays as it was.
+        if (AnzahlDatei > 0)
+            m_monitor.showCount(AnzahlDatei, "File");
+        else
+            m_monitor.showReady();
+        // A launch handed over while the message shows waits for it, and so comes after this one.
+        const bool held = std::exchange(m_holdsRequests, true);
+        if (searches)
+            showFailure(this, "Nothing was listed, because a folder could not be read.", unread->path, unread->reason,
+                        "Folder");
+        else
+            showFailure(this, "Nothing was listed, because an item could not be read.", unread->path, unread->reason,
+                        "Item");
+        m_holdsRequests = held;
+        return takeInWaitingRequests();
     }
     sortByName(list);
 

@@ -1,14 +1,111 @@
 #include "platform/Paths.h"
 
 #include "platform/Errors.h"
+#include "platform/FileSystem.h"
 #include "platform/Text.h"
 
 #include <QDir>
 #include <QSysInfo>
 
+#include <array>
 #include <filesystem>
+#include <optional>
 
+#include <climits>
 #include <sys/stat.h>
+
+namespace {
+
+/// Puts the steps of \a path on top of \a steps, its first step last.
+void pushSteps(std::string_view path, std::vector<std::string> &steps)
+{
+    for (size_t end = path.size(); end > 0;) {
+        const size_t slash = path.rfind('/', end - 1);
+        const size_t begin = slash == path.npos ? 0 : slash + 1;
+        if (begin < end)
+            steps.emplace_back(path.substr(begin, end - begin));
+        end = slash == path.npos ? 0 : slash;
+    }
+}
+
+/// Resolves \a path as realpath() does, for a path that is too long for the system to take whole. Each step is taken
+/// from the folder before it, so only a link's own target has to fit. With \a followLastLink false, a link at the end
+/// stays the link.
+Expected<Path> resolveStepByStep(const Path &path, bool followLastLink)
+{
+    constexpr int MostLinks = 40; // as many as the system follows in one path
+
+    Path resolved;
+    std::optional<FileDescriptor> folder;
+    const auto startAt = [&](Path start) -> std::error_code {
+        auto opened = openItem({start}, O_PATH | O_DIRECTORY);
+        if (!opened)
+            return opened.error();
+        folder.emplace(std::move(*opened));
+        resolved = std::move(start);
+        return {};
+    };
+
+    std::error_code error;
+    const Path start = path.starts_with('/') ? Path("/") : Path(std::filesystem::current_path(error));
+    if (!error)
+        error = startAt(start);
+    if (error)
+        return error;
+    std::vector<std::string> steps;
+    pushSteps(path, steps);
+    // A path that ends in "/" names a folder.
+    if (path.ends_with('/'))
+        steps.insert(steps.begin(), ".");
+    for (int links = 0; !steps.empty();) {
+        const std::string step = std::move(steps.back());
+        steps.pop_back();
+        if (step == ".")
+            continue;
+        if (step == "..") {
+            // The folders so far are no links, so the one above is the one that the path names.
+            auto above = openItem({"..", folder->get()}, O_PATH | O_DIRECTORY);
+            if (!above)
+                return above.error();
+            folder.emplace(std::move(*above));
+            resolved = parentPath(resolved);
+            continue;
+        }
+
+        const auto status = statusOf({step, folder->get()});
+        if (!status)
+            return status.error();
+        if (S_ISLNK(status->st_mode) && (followLastLink || !steps.empty())) {
+            if (++links > MostLinks)
+                return make_error_code(std::errc::too_many_symbolic_link_levels);
+            std::array<char, PATH_MAX> target;
+            const ssize_t size = ::readlinkat(folder->get(), step.c_str(), target.data(), target.size());
+            if (size < 0)
+                return lastError();
+            if (size_t(size) == target.size())
+                return make_error_code(std::errc::filename_too_long);
+            const std::string_view linked(target.data(), size_t(size));
+            pushSteps(linked, steps);
+            if (linked.starts_with('/')) {
+                if (const std::error_code restart = startAt("/"))
+                    return restart;
+            }
+            continue;
+        }
+        if (steps.empty())
+            return childPath(resolved, step);
+        if (!S_ISDIR(status->st_mode))
+            return make_error_code(std::errc::not_a_directory);
+        auto inner = openItem({step, folder->get()}, O_PATH | O_DIRECTORY | O_NOFOLLOW);
+        if (!inner)
+            return inner.error();
+        folder.emplace(std::move(*inner));
+        resolved = childPath(resolved, step);
+    }
+    return resolved;
+}
+
+} // namespace
 
 Path childPath(std::string_view folder, std::string_view name)
 {
@@ -38,6 +135,8 @@ Expected<Path> canonicalPath(const Path &path)
 {
     std::error_code error;
     Path canonical = std::filesystem::canonical(path, error);
+    if (error == std::errc::filename_too_long)
+        return resolveStepByStep(path, true);
     if (error)
         return error;
     return canonical;
@@ -50,7 +149,7 @@ Expected<Path> itemPath(Path path)
 
     struct stat status;
     if (::lstat(path.c_str(), &status) != 0)
-        return lastError();
+        return errno == ENAMETOOLONG ? resolveStepByStep(path, false) : lastError();
 
     const std::string_view name = fileName(path);
     if (name.empty() || name == "." || name == "..")
@@ -59,6 +158,11 @@ Expected<Path> itemPath(Path path)
     if (!folder)
         return folder;
     return childPath(*folder, name);
+}
+
+bool isGone(std::error_code error)
+{
+    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
 }
 
 Path lookUpPath(const QString &text)

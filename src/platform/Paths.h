@@ -19,12 +19,16 @@ std::string_view fileName(std::string_view path);
 /// True when \a path is \a folder or lies below it. Both must be canonical.
 bool isWithin(std::string_view path, std::string_view folder);
 
-/// \a path with every link, "." and ".." resolved.
+/// \a path with every link, "." and ".." resolved, however long it is.
 Expected<Path> canonicalPath(const Path &path);
 
-/// The absolute path of the item that \a path names, counted from the working folder. Folders on the way are
-/// resolved, but a link at the end stays the link. Fails when there is no such item.
+/// The absolute path of the item that \a path names, counted from the working folder, however long it is. Folders
+/// on the way are resolved, but a link at the end stays the link. Fails when there is no such item.
 Expected<Path> itemPath(Path path);
+
+/// True when \a error, of a look-up by path, says that there is no such item: it is gone, or a folder on its way
+/// is not a folder.
+bool isGone(std::error_code error);
 
 /// The path that a stored or shown \a text stands for. Only an absolute one names something; any other gives the
 /// empty path.

@@ -14,8 +14,12 @@ void SparedEntries::add(std::string_view folder, std::string_view name)
 
 void SparedEntries::add(const Paths &paths)
 {
-    for (const Path &path : paths)
+    for (const Path &path : paths) {
         add(parentPath(path), fileName(path));
+        // A link may be all that leads to an item in use.
+        if (const auto target = canonicalPath(path); target && *target != path)
+            add(parentPath(*target), fileName(*target));
+    }
 }
 
 const std::optional<std::string> &SparedEntries::entryHolding(std::string_view folder)

@@ -15,7 +15,8 @@ public:
 
     /// Spares the entry that is, or holds, the item \a name in \a folder, whose path is canonical.
     void add(std::string_view folder, std::string_view name);
-    /// Spares the entries that are, or hold, the items at \a paths, whose folders are canonical.
+    /// Spares the entries that are, or hold, the items at \a paths, whose folders are canonical, and those that
+    /// the items lead to if they are links.
     void add(const Paths &paths);
 
     bool contains(std::string_view name) const { return m_names.contains(name); }

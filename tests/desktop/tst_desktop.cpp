@@ -278,6 +278,49 @@ private slots:
         QVERIFY(StatusFile(m_config->path()).read()->windowPosition);
     }
 
+    void launchListsEveryItemOrTellsWhyNot_data()
+    {
+        QTest::addColumn<QByteArray>("item"); ///< launched after "short.txt"
+        QTest::newRow("deeper than any path") << QByteArray();
+        QTest::newRow("in a folder that may not be searched") << QByteArray("locked/b");
+    }
+
+    void launchListsEveryItemOrTellsWhyNot()
+    {
+        QFETCH(QByteArray, item);
+        const Sandbox photos;
+        photos.add(filesNamed({"short.txt"}));
+        if (item.isEmpty())
+            item = photos.addDeepFile("top", "file");
+        else
+            photos.add(filesNamed({item}));
+        const Tree before = photos.tree();
+        saveDefaultSet({{"QuitAfterJob", "True"}});
+        const QStringList launched = {photos.text("short.txt"), photos.text(item)};
+
+        if (item.startsWith("locked/")) {
+            if (!permissionsApply())
+                QSKIP("Root may search any folder; this runs when the tests run as an ordinary user");
+            QCOMPARE(::chmod(photos.path("locked").c_str(), S_IRUSR | S_IWUSR), 0);
+            Process program(TOBRINDEL, launched);
+            // The message is the second window; the program neither renames nor quits meanwhile.
+            QVERIFY(eventually([&] { return visibleWindows(program).size() >= 2; }));
+            QCOMPARE(program.state(), QProcess::Running);
+            program.terminate();
+            QVERIFY(program.succeeds());
+            QCOMPARE(::chmod(photos.path("locked").c_str(), S_IRWXU), 0);
+            QCOMPARE(photos.tree(), before);
+        } else {
+            QVERIFY(Process(TOBRINDEL, launched).succeeds());
+            Tree renamed = before;
+            renamed.remove(item);
+            renamed.remove("short.txt");
+            renamed[item.chopped(qstrlen("file")) + "01"] = "file";
+            renamed["02.txt"] = "short.txt";
+            QCOMPARE(photos.tree(), renamed);
+        }
+    }
+
     void launchTakesOverALockThatNamesNoLiveInstance_data()
     {
         QTest::addColumn<bool>("rewritten");

@@ -48,7 +48,8 @@ public:
         for (const QByteArray &item : items)
             dropped.push_back(folder.path(item));
         WorkingFileList list;
-        DragDropFiles(list, dropped);
+        if (const auto unread = DragDropFiles(list, dropped))
+            QTest::qFail(("Not listed: " + unread->path).c_str(), __FILE__, __LINE__);
         sortByName(list);
         return list;
     }

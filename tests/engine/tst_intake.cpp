@@ -4,6 +4,7 @@
 
 #include <QScopeGuard>
 
+#include <climits>
 #include <cstdio>
 
 #include <sys/resource.h>
@@ -85,44 +86,68 @@ private slots:
     void searchEndsAtAFolderThatCanNotBeRead_data()
     {
         QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<QByteArray>("call"); ///< that fails: its opening, or a read of its entries once it is open
         QTest::addColumn<int>("error");
         QTest::addColumn<bool>("searchSubfolders");
         QTest::addColumn<QByteArray>("unread"); ///< the folder that ends the search, if one does
         QTest::addColumn<QByteArrayList>("listed");
+        const QByteArray open = "openat";
+        const QByteArray read = "readdir";
         QTest::newRow("too many open files")
-            << QByteArray("sub") << EMFILE << true << QByteArray("top/sub") << QByteArrayList();
-        QTest::newRow("no memory") << QByteArray("sub") << ENOMEM << true << QByteArray("top/sub") << QByteArrayList();
-        QTest::newRow("read error") << QByteArray("sub") << EIO << true << QByteArray("top/sub") << QByteArrayList();
-        QTest::newRow("dropped folder") << QByteArray("top") << EMFILE << true << QByteArray("top") << QByteArrayList();
+            << QByteArray("sub") << open << EMFILE << true << QByteArray("top/sub") << QByteArrayList();
+        QTest::newRow("no memory") << QByteArray("sub") << open << ENOMEM << true << QByteArray("top/sub")
+                                   << QByteArrayList();
+        QTest::newRow("read error") << QByteArray("sub") << open << EIO << true << QByteArray("top/sub")
+                                    << QByteArrayList();
+        QTest::newRow("dropped folder") << QByteArray("top") << open << EMFILE << true << QByteArray("top")
+                                        << QByteArrayList();
         QTest::newRow("dropped folder, without subfolders")
-            << QByteArray("top") << EIO << false << QByteArray("top") << QByteArrayList();
-        QTest::newRow("no permission") << QByteArray("sub") << EACCES << true << QByteArray()
+            << QByteArray("top") << open << EIO << false << QByteArray("top") << QByteArrayList();
+        QTest::newRow("read error in an open folder")
+            << QByteArray("sub") << read << EIO << true << QByteArray("top/sub") << QByteArrayList();
+        QTest::newRow("too many open files in an open folder")
+            << QByteArray("sub") << read << EMFILE << true << QByteArray("top/sub") << QByteArrayList();
+        QTest::newRow("read error in the open dropped folder")
+            << QByteArray("top") << read << EIO << true << QByteArray("top") << QByteArrayList();
+        QTest::newRow("read error in the open dropped folder, without subfolders")
+            << QByteArray("top") << read << EIO << false << QByteArray("top") << QByteArrayList();
+        QTest::newRow("no permission") << QByteArray("sub") << open << EACCES << true << QByteArray()
                                        << QByteArrayList({"top/a"});
-        QTest::newRow("not permitted") << QByteArray("sub") << EPERM << true << QByteArray()
+        QTest::newRow("not permitted") << QByteArray("sub") << open << EPERM << true << QByteArray()
                                        << QByteArrayList({"top/a"});
-        QTest::newRow("gone") << QByteArray("sub") << ENOENT << true << QByteArray() << QByteArrayList({"top/a"});
+        QTest::newRow("gone") << QByteArray("sub") << open << ENOENT << true << QByteArray()
+                              << QByteArrayList({"top/a"});
         QTest::newRow("no longer a folder")
-            << QByteArray("sub") << ENOTDIR << true << QByteArray() << QByteArrayList({"top/a"});
+            << QByteArray("sub") << open << ENOTDIR << true << QByteArray() << QByteArrayList({"top/a"});
         QTest::newRow("dropped folder that may not be read")
-            << QByteArray("top") << EACCES << false << QByteArray() << QByteArrayList();
+            << QByteArray("top") << open << EACCES << false << QByteArray() << QByteArrayList();
     }
 
     void searchEndsAtAFolderThatCanNotBeRead()
     {
         QFETCH(QByteArray, folder);
+        QFETCH(QByteArray, call);
         QFETCH(int, error);
         QFETCH(bool, searchSubfolders);
         QFETCH(QByteArray, unread);
         QFETCH(QByteArrayList, listed);
         const Sandbox files;
-        files.add(filesNamed({"top/a", "top/sub/b"}));
+        files.add(filesNamed({"top/a", "top/sub/b", "top/sub/c"}));
 
         WorkingFileList list;
-        std::optional<UnreadFolder> failure;
+        std::optional<UnreadItem> failure;
+        int entriesRead = -1; ///< of the folder, once it is open
         {
             Faults faults;
-            faults.beforeAny = [&](std::string_view call, std::string_view path) {
-                return call == "openat" && fileName(path) == folder.toStdString() ? error : 0;
+            faults.beforeAny = [&, failing = call.toStdString()](std::string_view made, std::string_view path) {
+                if (made == "openat" && fileName(path) == folder.toStdString()) {
+                    entriesRead = 0;
+                    return made == failing ? error : 0;
+                }
+                // The read fails after the first entry, as when the system has handed over only some of them.
+                if (made == "readdir" && entriesRead >= 0 && ++entriesRead == 2)
+                    return made == failing ? error : 0;
+                return 0;
             };
             failure = DragDropFolders(list, files.path("top"), searchSubfolders);
         }
@@ -133,6 +158,70 @@ private slots:
         } else {
             QCOMPARE(rows(list, files), listed);
         }
+    }
+
+    void droppedItemThatCanNotBeLookedAtEndsTheIntake_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("isTold");
+        QTest::newRow("read error") << EIO << true;
+        QTest::newRow("stale share") << ESTALE << true;
+        QTest::newRow("in a folder that may not be searched") << EACCES << true;
+        QTest::newRow("no memory") << ENOMEM << true;
+        QTest::newRow("path too long for the system, but not for its folders") << ENAMETOOLONG << false;
+        QTest::newRow("gone") << ENOENT << false;
+    }
+
+    void droppedItemThatCanNotBeLookedAtEndsTheIntake()
+    {
+        QFETCH(int, error);
+        QFETCH(bool, isTold);
+        const Sandbox folder;
+        folder.add(filesNamed({"a", "in/b", "in/c"}));
+        const Path item = folder.path("in/b");
+
+        WorkingFileList list;
+        std::optional<UnreadItem> failure;
+        {
+            Faults faults;
+            // Only the look at the whole path fails; the item's folder can still be opened.
+            faults.beforeAny = [&](std::string_view call, std::string_view path) {
+                return call == "fstatat" && path == item ? error : 0;
+            };
+            failure = DragDropFiles(list, {folder.path("a"), item, folder.path("in/c")});
+        }
+        QCOMPARE(failure.has_value(), isTold);
+        if (failure) {
+            QCOMPARE(failure->path, item);
+            QCOMPARE(failure->reason, std::error_code(error, std::generic_category()));
+        } else {
+            QCOMPARE(rows(list, folder),
+                     error == ENOENT ? QByteArrayList({"a", "in/c"}) : QByteArrayList({"a", "in/b", "in/c"}));
+        }
+    }
+
+    void itemsDeeperThanAnyPathAreListed()
+    {
+        const Sandbox folder;
+        folder.add({{"short", "short"}, {"door", "-> top"}});
+        const QByteArray file = folder.addDeepFile("top", "file");
+        const QByteArray deepFolder = file.chopped(qstrlen("/file"));
+        QVERIFY(folder.path(file).size() > PATH_MAX);
+
+        WorkingFileList dropped;
+        QVERIFY(!DragDropFiles(dropped, {folder.path("short"), folder.path("door" + file.mid(3))}));
+        QCOMPARE(rows(dropped, folder), QByteArrayList({file, "short"}));
+        QVERIFY(!DragDropFiles(dropped, {folder.path(deepFolder + "/")}));
+        QCOMPARE(rows(dropped, folder), QByteArrayList({deepFolder + '/', file, "short"}));
+
+        for (const bool searchSubfolders : {false, true}) {
+            QVERIFY(standsForContents({folder.path(deepFolder)}, IntakeSource::Drop));
+            WorkingFileList contents;
+            QVERIFY(!DragDropFolders(contents, folder.path(deepFolder), searchSubfolders));
+            QCOMPARE(rows(contents, folder), QByteArrayList({file}));
+        }
+        QVERIFY(!standsForContents({folder.path(file)}, IntakeSource::Drop));
+        QVERIFY(namesAnyItem({folder.path(file)}));
     }
 
     void onlyALoneFolderStandsForItsContents()
@@ -160,7 +249,7 @@ private slots:
         for (auto name = sorted.rbegin(); name != sorted.rend(); ++name)
             dropped.push_back(folder.path(*name));
         WorkingFileList list;
-        DragDropFiles(list, dropped);
+        QVERIFY(!DragDropFiles(list, dropped));
         QCOMPARE(rows(list, folder), sorted);
     }
 };

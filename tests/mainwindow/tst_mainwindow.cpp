@@ -267,15 +267,21 @@ private slots:
         // Named as a write that was killed names its stand-in, in the two folders that the start clears of them.
         const QByteArray given = ".tobrindel-0123456789abc";
         const QByteArray holder = "com.Tobrindel.Presets/.tobrindel-0123456789abd/";
+        const QByteArray linked = ".tobrindel-0123456789abf/";
         const QByteArray leftOver = ".tobrindel-0123456789abe";
-        f.config.add({{given, "mine"}, {holder + "photo", "mine too"}, {leftOver, "left over"}});
+        f.config.add({{given, "mine"},
+                      {holder + "photo", "mine too"},
+                      {linked + "scan", "mine as well"},
+                      {leftOver, "left over"}});
+        f.files.add({{"link", "-> " + QByteArray::fromStdString(f.config.path(linked))}});
 
-        f.start({}, {f.config.path(given), f.config.path(holder + "photo")});
-        QCOMPARE(f.column("FileListeBox", 1), QStringList({given, "photo"}));
-        QCOMPARE(f.text("JobMonitorFeld"), "2 Files  loaded . . .");
+        f.start({}, {f.config.path(given), f.config.path(holder + "photo"), f.files.path("link")});
+        QCOMPARE(f.column("FileListeBox", 1), QStringList({given, "link", "photo"}));
+        QCOMPARE(f.text("JobMonitorFeld"), "3 Files  loaded . . .");
         const Tree after = f.config.tree();
         QCOMPARE(after.value(given), "mine");
         QCOMPARE(after.value(holder + "photo"), "mine too");
+        QCOMPARE(after.value(linked + "scan"), "mine as well");
         QVERIFY(!after.contains(leftOver));
     }
 

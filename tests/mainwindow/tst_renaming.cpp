@@ -299,7 +299,7 @@ private slots:
         f.app().openDocuments({f.files.path("top")});
         f.fireLaunchTimer();
         f.waitUntilIdle();
-        QCOMPARE(f.messages, {"Nothing was listed, because a folder could not be read.\n\nFile: "
+        QCOMPARE(f.messages, {"Nothing was listed, because a folder could not be read.\n\nFolder: "
                               + f.files.text("top/sub") + "\nReason: too many open files."});
         QCOMPARE(f.column("FileListeBox", 1), QStringList());
         QCOMPARE(f.text("JobMonitorFeld"), "R e a d y");
@@ -333,6 +333,97 @@ private slots:
                                        {"top/sub", "-> ../other"}}));
         QCOMPARE(f.messages, QStringList());
         QVERIFY(!f.hasQuit);
+    }
+
+    void everyLaunchedItemIsListedOrTold_data()
+    {
+        QTest::addColumn<QByteArray>("item"); ///< launched after "short.txt"
+        QTest::addColumn<int>("injected");    ///< the failure of the look at it, if one is made up
+        QTest::addColumn<QString>("reason");  ///< why it is not listed; none if it is
+        QTest::newRow("deeper than any path") << QByteArray() << 0 << QString();
+        QTest::newRow("read error") << QByteArray("in/b") << EIO << "input/output error";
+        QTest::newRow("stale share") << QByteArray("in/b") << ESTALE << "stale file handle";
+        QTest::newRow("no permission") << QByteArray("in/b") << EACCES << "no permission";
+        QTest::newRow("in a folder that may not be searched") << QByteArray("locked/b") << 0 << "no permission";
+    }
+
+    void everyLaunchedItemIsListedOrTold()
+    {
+        QFETCH(QByteArray, item);
+        QFETCH(int, injected);
+        QFETCH(QString, reason);
+        AppFixture f;
+        f.savePreset(DefaultSet, {{"QuitAfterJob", "True"}});
+        f.files.add(filesNamed({"short.txt"}));
+        if (item.isEmpty())
+            item = f.files.addDeepFile("top", "file");
+        else
+            f.files.add(filesNamed({item}));
+        const Tree before = f.files.tree();
+        const Path locked = f.files.path("locked");
+        if (item.startsWith("locked/")) {
+            SKIP_UNLESS_PERMISSIONS_APPLY();
+            QCOMPARE(::chmod(locked.c_str(), S_IRUSR | S_IWUSR), 0);
+        }
+
+        Faults faults;
+        faults.beforeAny = [&, path = f.files.path(item)](std::string_view call, std::string_view made) {
+            return call == "fstatat" && made == path ? injected : 0;
+        };
+        f.start({}, {f.files.path("short.txt"), f.files.path(item)});
+        f.fireLaunchTimer();
+        f.waitUntilIdle();
+        if (item.startsWith("locked/"))
+            QCOMPARE(::chmod(locked.c_str(), S_IRWXU), 0);
+        if (reason.isEmpty()) {
+            QCOMPARE(f.messages, QStringList());
+            Tree renamed = before;
+            renamed.remove(item);
+            renamed.remove("short.txt");
+            renamed[item.chopped(qstrlen("file")) + "01"] = "file";
+            renamed["02.txt"] = "short.txt";
+            QCOMPARE(f.files.tree(), renamed);
+            QTRY_VERIFY(f.hasQuit);
+        } else {
+            QCOMPARE(f.messages, {"Nothing was listed, because an item could not be read.\n\nItem: "
+                                  + f.files.text(item) + "\nReason: " + reason + '.'});
+            QCOMPARE(f.column("FileListeBox", 1), QStringList());
+            QVERIFY(!f.find("RenameButton")->isEnabled());
+            QCOMPARE(f.files.tree(), before);
+            QVERIFY(!f.hasQuit);
+        }
+    }
+
+    void launchHandedOverWhileAFailureIsToldComesAfterIt()
+    {
+        /// Hands the next launch over while the user reads the first message.
+        struct HandingOver : Prompter
+        {
+            std::function<void()> handOver;
+            QStringList messages;
+
+            int ask(QWidget *, const Question &question) override
+            {
+                messages.append(question.text);
+                if (handOver)
+                    std::exchange(handOver, {})();
+                return question.defaultButton;
+            }
+        } prompter;
+        AppFixture f;
+        Prompter::install(&prompter);
+        f.savePreset(DefaultSet, {{"SubFolder", "True"}});
+        f.files.add(filesNamed({"top/a", "top/sub/b", "c"}));
+        Faults faults;
+        faults.beforeAny = [](std::string_view call, std::string_view path) {
+            return call == "openat" && fileName(path) == "sub" ? EMFILE : 0;
+        };
+
+        prompter.handOver = [&] { f.app().openDocuments({f.files.path("c")}); };
+        f.start({}, {f.files.path("top")});
+        QCOMPARE(prompter.messages, {"Nothing was listed, because a folder could not be read.\n\nFolder: "
+                                     + f.files.text("top/sub") + "\nReason: too many open files."});
+        QCOMPARE(f.column("FileListeBox", 1), {"c"});
     }
 
     void launchTimerRenamesOnlyWhatWasOpened()

@@ -7,6 +7,10 @@
 
 #include <filesystem>
 
+#include <climits>
+#include <fcntl.h>
+#include <unistd.h>
+
 class TestPlatform : public QObject
 {
     Q_OBJECT
@@ -69,6 +73,41 @@ private slots:
         QVERIFY(!itemPath(""));
         QVERIFY(!itemPath("--help"));
         QVERIFY(!pathExists(lookUpPath("a")));
+    }
+
+    void pathsTooLongForTheSystemAreResolvedStepByStep()
+    {
+        const Sandbox folder;
+        folder.add({{"door", "-> top"}});
+        const QByteArray file = folder.addDeepFile("top", "file");
+        const QByteArray deepFolder = file.chopped(qstrlen("/file"));
+        const QByteArray firstStep = deepFolder.mid(qstrlen("top/"), 200);
+        // The links in the deep folder are made from folder to folder, as no path reaches it.
+        int deep = ::open(folder.path("top").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        for (qsizetype steps = deepFolder.count('/'); steps > 0; --steps)
+            ::close(std::exchange(deep, ::openat(deep, firstStep, O_PATH | O_DIRECTORY | O_CLOEXEC)));
+        QCOMPARE(::symlinkat("file", deep, "link"), 0);
+        QCOMPARE(::symlinkat("loop", deep, "loop"), 0);
+        QCOMPARE(::symlinkat(folder.path("top").c_str(), deep, "home"), 0);
+        ::close(deep);
+        const auto in = [&](const QByteArray &name) { return folder.path(deepFolder + '/' + name); };
+        QVERIFY(in("file").size() > PATH_MAX);
+
+        QCOMPARE(*itemPath(in("file")), in("file"));
+        QCOMPARE(*itemPath(in("link")), in("link"));
+        QCOMPARE(*canonicalPath(in("link")), in("file"));
+        QCOMPARE(*itemPath(in(".")), folder.path(deepFolder));
+        QCOMPARE(*itemPath(in("home/" + firstStep + "/../" + firstStep + "/.")), folder.path("top/" + firstStep));
+        QCOMPARE(*canonicalPath(folder.path("door" + deepFolder.mid(3) + "/link")), in("file"));
+        const auto goBack =
+            qScopeGuard([former = std::filesystem::current_path()] { std::filesystem::current_path(former); });
+        std::filesystem::current_path(folder.path());
+        QCOMPARE(*itemPath(file.toStdString()), in("file"));
+
+        QCOMPARE(itemPath(in("missing")).error(), std::errc::no_such_file_or_directory);
+        QCOMPARE(itemPath(in("file/x")).error(), std::errc::not_a_directory);
+        QCOMPARE(canonicalPath(in("loop")).error(), std::errc::too_many_symbolic_link_levels);
+        QCOMPARE(*itemPath(in("loop")), in("loop"));
     }
 };
 

@@ -163,6 +163,25 @@ void Sandbox::add(const Tree &tree) const
     }
 }
 
+QByteArray Sandbox::addDeepFile(const QByteArray &folder, const QByteArray &name) const
+{
+    add({{folder + '/', ""}});
+    const QByteArray step(200, 'd');
+    QByteArray path = folder;
+    int current = openEntry(AT_FDCWD, this->path(folder).c_str(), O_PATH | O_DIRECTORY);
+    while (m_path.size() + path.size() < PATH_MAX) {
+        ::syscall(SYS_mkdirat, current, step.data(), S_IRWXU);
+        ::close(std::exchange(current, openEntry(current, step, O_PATH | O_DIRECTORY)));
+        path += '/' + step;
+    }
+    const int file = int(::syscall(SYS_openat, current, name.data(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    ::close(current);
+    if (file < 0 || ::syscall(SYS_write, file, name.data(), name.size()) != name.size())
+        qFatal("Cannot build a deep tree in %s", m_path.c_str());
+    ::close(file);
+    return path + '/' + name;
+}
+
 Tree Sandbox::tree() const
 {
     Tree tree;

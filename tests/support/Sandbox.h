@@ -25,6 +25,10 @@ public:
     QString text(const QByteArray &relative = {}) const;
 
     void add(const Tree &tree) const;
+    /// Puts the file \a name, holding its name, in the folder \a folder below as many folders of 200 letters as make
+    /// its path longer than any that the system takes. It is built from folder to folder for that reason. Returns
+    /// the file's path within the sandbox.
+    QByteArray addDeepFile(const QByteArray &folder, const QByteArray &name) const;
     Tree tree() const;
     QByteArray read(const QByteArray &relative) const;
 

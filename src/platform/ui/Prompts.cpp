@@ -65,9 +65,10 @@ void showMessage(QWidget *parent, const QString &text)
     Prompter::current().ask(parent, {text});
 }
 
-void showFailure(QWidget *parent, const QString &action, const Path &file, std::error_code reason)
+void showFailure(QWidget *parent, const QString &action, const Path &item, std::error_code reason, const QString &label)
 {
-    const QString text = action + "\n\nFile: " + printable(decodeName(file)) + "\nReason: " + reasonText(reason) + '.';
+    const QString text =
+        action + "\n\n" + label + ": " + printable(decodeName(item)) + "\nReason: " + reasonText(reason) + '.';
     Prompter::current().ask(parent, {text, Question::Caution});
 }
 

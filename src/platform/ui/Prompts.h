@@ -33,8 +33,10 @@ public:
 };
 
 void showMessage(QWidget *parent, const QString &text);
-/// Says that \a action (such as "The Preset could not be saved.") failed on \a file, and why.
-void showFailure(QWidget *parent, const QString &action, const Path &file, std::error_code reason);
+/// Says that \a action (such as "The Preset could not be saved.") failed on \a item, and why. \a label tells what
+/// the item is.
+void showFailure(QWidget *parent, const QString &action, const Path &item, std::error_code reason,
+                 const QString &label = "File");
 /// A caution with OK and Cancel; true for OK.
 bool confirm(QWidget *parent, const QString &text);
 std::optional<Path> chooseFolder(QWidget *parent);
