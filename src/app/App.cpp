@@ -44,9 +44,9 @@ void App::Event_Open()
         showFailure(nullptr, "The Preferences folder could not be written.", m_statusFile.path(), statusError);
     else if (presetsError == SettingsError::NotAFolder || presetsError == SettingsError::LinkToNothing)
         showFailure(nullptr, "The Presets folder can not be used, so no Preset can be loaded or saved.",
-                    m_presets.path(), presetsError);
+                    m_presets.path(), presetsError, "Folder");
     else if (presetsError)
-        showFailure(nullptr, "The Presets folder could not be created.", m_presets.path(), presetsError);
+        showFailure(nullptr, "The Presets folder could not be created.", m_presets.path(), presetsError, "Folder");
 
     Timer1.start();
     m_mainWin->Event_Open();

@@ -97,7 +97,9 @@ std::optional<UnreadItem> SubfolderLoop(WorkingFileList &list, FolderId top)
             }
             error = subfolders.error();
         }
-        if (auto unread = unreadFolder(list.folders.path(folder), error))
+        // The dropped folder is a given item, which is listed or told.
+        const Path path = list.folders.path(folder);
+        if (auto unread = folder == top ? unreadItem(path, error) : unreadFolder(path, error))
             return unread;
     }
     return {};
@@ -178,7 +180,7 @@ std::optional<UnreadItem> DragDropFolders(WorkingFileList &list, const Path &fol
 {
     const auto canonical = canonicalPath(folder);
     if (!canonical)
-        return unreadFolder(folder, canonical.error());
+        return unreadItem(folder, canonical.error());
     const FolderId top = list.folders.add(*canonical);
     if (searchSubfolders)
         return SubfolderLoop(list, top);
@@ -186,9 +188,9 @@ std::optional<UnreadItem> DragDropFolders(WorkingFileList &list, const Path &fol
     FolderOpener folders(list.folders);
     const auto descriptor = folders.open(top);
     if (!descriptor)
-        return unreadFolder(*canonical, descriptor.error());
+        return unreadItem(*canonical, descriptor.error());
     const auto entries = takeEntries(list, top, false, {".", *descriptor});
-    return unreadFolder(*canonical, entries.error());
+    return unreadItem(*canonical, entries.error());
 }
 
 void refreshFolderFlags(WorkingFileList &list)

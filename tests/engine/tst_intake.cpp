@@ -120,7 +120,11 @@ private slots:
         QTest::newRow("no longer a folder")
             << QByteArray("sub") << open << ENOTDIR << true << QByteArray() << QByteArrayList({"top/a"});
         QTest::newRow("dropped folder that may not be read")
-            << QByteArray("top") << open << EACCES << false << QByteArray() << QByteArrayList();
+            << QByteArray("top") << open << EACCES << false << QByteArray("top") << QByteArrayList();
+        QTest::newRow("dropped folder that may not be read, searched")
+            << QByteArray("top") << open << EPERM << true << QByteArray("top") << QByteArrayList();
+        QTest::newRow("dropped folder that went")
+            << QByteArray("top") << open << ENOENT << true << QByteArray() << QByteArrayList();
     }
 
     void searchEndsAtAFolderThatCanNotBeRead()

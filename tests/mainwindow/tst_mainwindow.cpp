@@ -179,7 +179,7 @@ private slots:
         AppFixture f;
         f.config.add({{"com.Tobrindel.Presets", "-> gone"}});
         f.start();
-        QCOMPARE(f.messages, {"The Presets folder can not be used, so no Preset can be loaded or saved.\n\nFile: "
+        QCOMPARE(f.messages, {"The Presets folder can not be used, so no Preset can be loaded or saved.\n\nFolder: "
                               + f.config.text("com.Tobrindel.Presets") + "\nReason: it is a link that leads nowhere."});
         QCOMPARE(f.config.tree().value("com.Tobrindel.Presets"), "-> gone");
     }
