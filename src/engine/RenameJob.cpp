@@ -250,7 +250,7 @@ Outcome RenameJob::place(int row, bool replaceFile)
         if (!copied)
             return Outcome::of(copied.error());
         m_journal.copies[row].source = copied->source;
-        return {true, {}, copied->attributeError, copied->replacedFileError, copied->replacedFileName};
+        return copied->outcome();
     }
     if (target == source(row))
         return Outcome::of(m_mover.statusOf(target).error());
@@ -272,20 +272,12 @@ void RenameJob::conclude(int row, Outcome outcome, int ringSize)
             m_journal.copies[row].copy = *print;
     }
 
-    if (outcome.error) {
-        // A folder that could be deleted only in part is hidden, so that nothing incomplete bears its name.
-        record(row, {outcome.sourceHidden ? RowResult::SourcePartlyRemains : RowResult::SourceRemains,
-                     std::move(target), outcome.error});
-    } else if (outcome.replacedFileError) {
-        // A replaced file that a copy could not give a name of its own waits in the work folder, and goes with it.
-        const bool left = m_order.handling != JobOrder::InPlace && outcome.replacedFileName.empty();
-        record(row, {left ? RowResult::ReplacedFileLeft : RowResult::ReplacedFileKept, std::move(target),
-                     outcome.replacedFileError, std::move(outcome.replacedFileName)});
-    } else if (outcome.attributeError) {
-        record(row, {RowResult::AttributesNotCopied, std::move(target), outcome.attributeError});
-    } else {
-        record(row, {dateError ? RowResult::DateNotSet : RowResult::Renamed, std::move(target), dateError});
+    RowResult result = RowResult::of(std::move(outcome), std::move(target));
+    if (result.state == RowResult::Renamed && dateError) {
+        result.state = RowResult::DateNotSet;
+        result.reason = dateError;
     }
+    record(row, std::move(result));
 }
 
 std::error_code RenameJob::stampDate(int row, const Place &target)

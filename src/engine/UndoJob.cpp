@@ -1,5 +1,14 @@
 #include "engine/UndoJob.h"
 
+namespace {
+
+RowResult notUndone(std::error_code reason)
+{
+    return {RowResult::NotUndone, {}, reason};
+}
+
+} // namespace
+
 UndoJob::UndoJob(const UndoJournal &journal, JobProgress &progress)
     : m_journal(journal)
     , m_progress(progress)
@@ -46,7 +55,7 @@ void UndoJob::undoRing(std::span<const UndoJournal::Step> steps)
         else if (index == 0 && !outcome.firstItemLeftAt.name.empty())
             m_progress.report(row, {RowResult::NotUndone, outcome.firstItemLeftAt, outcome.error});
         else if (index == outcome.culprit)
-            conclude(row, outcome.error);
+            conclude(row, notUndone(outcome.error));
         else
             undoRow(row);
     }
@@ -57,44 +66,73 @@ void UndoJob::undoRow(int row)
     conclude(row, m_journal.copies.empty() ? moveBack(row) : deleteCopy(row));
 }
 
-std::error_code UndoJob::moveBack(int row)
+RowResult UndoJob::moveBack(int row)
 {
     m_progress.enter(row, result(row).folder == source(row).folder ? JobPhase::Renaming : JobPhase::Saving);
     if (result(row) == source(row))
         return {};
-    return m_mover.reasonOf(m_mover.move(result(row), source(row)).error, result(row), source(row));
+    const Outcome outcome = m_mover.move(result(row), source(row));
+    if (!outcome.done)
+        return notUndone(m_mover.reasonOf(outcome.error, result(row), source(row)));
+
+    // A move back is told as the job tells a move, except that what it could not remove is in the default folder.
+    RowResult moved = RowResult::of(outcome, source(row));
+    switch (moved.state) {
+    case RowResult::Renamed: return {};
+    case RowResult::SourceRemains:
+        return {RowResult::LeftInDefaultFolder, source(row), outcome.error, result(row).name};
+    case RowResult::SourcePartlyRemains: return keepRemains(row, outcome);
+    default: return moved;
+    }
 }
 
 /// A copy may go only while it holds nothing that its source does not. A source of the same name is not enough:
 /// the next memory card has an IMG_0001 too.
-std::error_code UndoJob::deleteCopy(int row)
+RowResult UndoJob::deleteCopy(int row)
 {
     m_progress.enter(row, JobPhase::Reading);
     if (!m_journal.copies[row].copy)
-        return RowError::CopyUnchecked;
+        return notUndone(RowError::CopyUnchecked);
     const auto copy = m_mover.locate(result(row));
     const auto copyPrint = copy ? fingerprintOf(*copy) : copy.error();
     if (!copyPrint)
-        return copyPrint.error();
+        return notUndone(copyPrint.error());
     if (*copyPrint != m_journal.copies[row].copy)
-        return RowError::CopyChanged;
+        return notUndone(RowError::CopyChanged);
 
     const auto sourceItem = m_mover.locate(source(row));
     const auto sourcePrint = sourceItem ? fingerprintOf(*sourceItem) : sourceItem.error();
     if (!sourcePrint)
-        return RowError::SourceGone;
+        return notUndone(RowError::SourceGone);
     if (*sourcePrint != m_journal.copies[row].source)
-        return RowError::SourceChanged;
+        return notUndone(RowError::SourceChanged);
 
     m_progress.enter(row, JobPhase::Saving);
-    return removeItem(*copy).error;
+    const Outcome removal = removeItem(*copy);
+    if (!removal.done)
+        return notUndone(removal.error);
+    return removal.error ? keepRemains(row, removal) : RowResult();
 }
 
-void UndoJob::conclude(int row, std::error_code error)
+/// What could not be removed of the item in the default folder is hidden there, where the user would never find it
+/// and no sweep takes it. It gets a visible name, which the row tells.
+RowResult UndoJob::keepRemains(int row, const Outcome &removal)
 {
-    if (!error && !m_journal.formerDates.empty() && m_journal.formerDates[row]) {
+    std::string name = visibleTemporaryName(result(row).name);
+    const auto remains = m_mover.locate({result(row).folder, removal.hiddenRemains});
+    if (!remains || renameWithoutReplacing(*remains, remains->sibling(name)))
+        name = removal.hiddenRemains;
+    return {RowResult::PartlyLeftInDefaultFolder, source(row), removal.error, std::move(name)};
+}
+
+/// An item that is back gets its former date again. If only that fails, the row says so, as the job's does.
+void UndoJob::conclude(int row, RowResult undone)
+{
+    if (undone.state != RowResult::NotUndone && !m_journal.formerDates.empty() && m_journal.formerDates[row]) {
         const auto item = m_mover.locate(source(row));
-        error = item ? setModificationTime(*item, *m_journal.formerDates[row]) : item.error();
+        const std::error_code error = item ? setModificationTime(*item, *m_journal.formerDates[row]) : item.error();
+        if (error && undone.state == RowResult::Untouched)
+            undone = {RowResult::DateNotSet, source(row), error};
     }
-    m_progress.report(row, {error ? RowResult::NotUndone : RowResult::Untouched, {}, error});
+    m_progress.report(row, undone);
 }

@@ -16,9 +16,10 @@ public:
 private:
     void undoRing(std::span<const UndoJournal::Step> steps);
     void undoRow(int row);
-    std::error_code moveBack(int row);
-    std::error_code deleteCopy(int row);
-    void conclude(int row, std::error_code error);
+    RowResult moveBack(int row);
+    RowResult deleteCopy(int row);
+    RowResult keepRemains(int row, const Outcome &removal);
+    void conclude(int row, RowResult undone);
 
     const Place &source(int row) const { return m_journal.sources.place(row); }
     const Place &result(int row) const { return m_journal.results[row].place; }

@@ -2,8 +2,34 @@
 
 #include "platform/Text.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/ListBox.h"
 
 #include <algorithm>
+
+namespace {
+
+/// A row's text for a column that may be too narrow for it: the reason is shortened first, then the words, then the
+/// item's name. Where the row is for another name, that one is kept whole, and the item's name goes before the words
+/// that tell what the other name is.
+CellText cellText(const RowResult &result)
+{
+    const QList<RowTextPiece> pieces = result.pieces();
+    const bool isForKeptName =
+        std::ranges::any_of(pieces, [](const RowTextPiece &piece) { return piece.kind == RowTextPiece::KeptName; });
+    CellText text;
+    for (const RowTextPiece &piece : pieces) {
+        switch (piece.kind) {
+        case RowTextPiece::Reason: text.parts.append({piece.text, 1, Qt::ElideRight}); break;
+        case RowTextPiece::Words: text.parts.append({piece.text, isForKeptName ? 3 : 2, Qt::ElideLeft}); break;
+        case RowTextPiece::Name: text.parts.append({piece.text, isForKeptName ? 2 : 3, Qt::ElideMiddle}); break;
+        case RowTextPiece::Joint:
+        case RowTextPiece::KeptName: text.parts.append({piece.text}); break;
+        }
+    }
+    return text;
+}
+
+} // namespace
 
 FileListModel::FileListModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -95,10 +121,12 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
             return printable(decodeName(m_list.place(row).name));
         break;
     case NewNameColumn:
-        if (role == Qt::DisplayRole)
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
             return result(row).text();
         if (role == Qt::ForegroundRole && result(row).hasProblem())
             return QColor(200, 0, 0);
+        if (role == ListBox::CellTextRole && result(row).hasProblem())
+            return QVariant::fromValue(cellText(result(row)));
         break;
     }
     return {};

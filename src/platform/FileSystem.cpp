@@ -357,7 +357,10 @@ Outcome removeItem(const Location &item)
     const Location hidden = item.sibling(hiddenTemporaryName());
     if (const auto error = renameWithoutReplacing(item, hidden))
         return Outcome::of(error);
-    return {true, removeTree(hidden, true), {}, {}};
+    Outcome removed = {true, removeTree(hidden, true), {}, {}};
+    if (removed.error)
+        removed.hiddenRemains = fileName(hidden.path);
+    return removed;
 }
 
 std::error_code emptyFolder(const Location &folder)

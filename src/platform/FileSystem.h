@@ -38,9 +38,12 @@ struct [[nodiscard]] Outcome
     std::error_code attributeError;    ///< why a copy that was made lacks some of its source's attributes or links
     std::error_code replacedFileError; ///< why the file that the item was to replace lives on
     /// The name in the item's new folder that this file has now. Empty when it has the item's old name, or when it
-    /// waits in the staging folder of a copy, which the job deletes.
+    /// waits in the staging folder of a copy.
     std::string replacedFileName = {};
-    bool sourceHidden = false; ///< with an error after a move: what remains of the source is hidden, its name free
+    bool replacedFileStaged = false; ///< the file waits in the staging folder of a copy, which the job deletes
+    /// With an error once done, after a delete or a move: the hidden name that what could not be deleted of the item,
+    /// or of the moved item's source, has been given in its folder, so that its own name is free.
+    std::string hiddenRemains = {};
 
     static Outcome of(std::error_code error) { return {!error, error, {}, {}}; }
 };

@@ -399,9 +399,10 @@ Outcome moveByCopying(const Location &from, const Location &to, const TransferOp
     // The copy is taken back only when it replaced nothing and the source is certain to be whole.
     if (!removal.done && !options.replaceFile && !checkUnchanged(from, copied->source) && removeItem(to).done)
         return Outcome::of(removal.error);
-    Outcome moved = {true, removal.error, copied->attributeError, copied->replacedFileError, copied->replacedFileName};
+    Outcome moved = copied->outcome();
+    moved.error = removal.error;
     // A source that could be deleted only in part has been hidden.
-    moved.sourceHidden = removal.done && removal.error;
+    moved.hiddenRemains = removal.hiddenRemains;
     return moved;
 }
 

@@ -19,6 +19,14 @@ struct Copied
     /// Its name beside the copy, a visible one unless that could not be given; empty while it waits in the staging
     /// folder, which the job deletes.
     std::string replacedFileName = {};
+
+    /// The copy as the outcome of the operation that made it.
+    Outcome outcome() const
+    {
+        Outcome made = {true, {}, attributeError, replacedFileError, replacedFileName};
+        made.replacedFileStaged = replacedFileError && replacedFileName.empty();
+        return made;
+    }
 };
 
 /// Copies an item with its permissions, dates and extended attributes: a folder whole, a link as a link, a pipe as a

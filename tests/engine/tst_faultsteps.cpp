@@ -166,6 +166,9 @@ private slots:
             << Operation{Handling::Move, false, items, listed, names, {}, replaced, true, 4};
         QTest::newRow("move onto a file on another disk")
             << Operation{Handling::Move, true, items, listed, names, {}, replaced, false, 4};
+        // On one disk the folder and the file change places, and the file stays under the folder's old name.
+        QTest::newRow("move onto a file on the same disk")
+            << Operation{Handling::Move, false, items, listed, names, {}, replaced, false, 4};
     }
 
     void everyFailedStepIsToldAndUndone()
@@ -227,6 +230,7 @@ private slots:
             Tree restored = before;
             bool partlyRemoved = false;
             bool sourceRemains = false;
+            QList<int> keptUnderOldName;
             for (int row = 0; row < rows.size(); ++row) {
                 const QByteArray item = operation.listed[row];
                 const QByteArray name = operation.names[row].toUtf8();
@@ -273,8 +277,22 @@ private slots:
                     arrives(moved(before, item, name));
                     at.insert(kept);
                     targetAfterUndo.insert(kept);
-                } else if (lead == "Replaced file left in the work folder") {
+                } else if (lead == "Replaced file kept under the old name") {
+                    // The file has the item's name where the item was, so Undo must leave the item where it is.
+                    const Tree kept = moved(targetBefore, name, item);
                     arrives(moved(before, item, name));
+                    targetAfterUndo.insert(moved(before, item, name));
+                    expectedHome.insert(kept);
+                    restored = without(restored, item);
+                    restored.insert(kept);
+                    keptUnderOldName.append(row);
+                } else if (lead == "Replaced file left in the work folder") {
+                    // It waits in the job's own folder there, which the job deletes, and nowhere else.
+                    arrives(moved(before, item, name));
+                    const Tree work = job.config.tree();
+                    for (const auto [path, content] : work.asKeyValueRange())
+                        QVERIFY2(content != operation.replaced.value(name) || path.startsWith(".TempFolder/"),
+                                 context.data());
                 } else {
                     QFAIL(context.data());
                 }
@@ -293,10 +311,15 @@ private slots:
                 return;
             QVERIFY2(snapshot(home) == restored, undoContext.data());
             // A copy that could not be read after it was made might have been changed since, and so it stays.
-            for (const QString &text : undone)
-                QVERIFY2(text.isEmpty() || text == "Not undone: the copy could not be read when it was made",
+            bool allUndone = true;
+            for (int row = 0; row < undone.size(); ++row) {
+                const QString &text = undone[row];
+                const QString expected = keptUnderOldName.contains(row) ? "Not undone: the name is taken" : "";
+                QVERIFY2(text == expected || text == "Not undone: the copy could not be read when it was made",
                          undoContext.data());
-            if (undone.join("").isEmpty() && &destination != &home)
+                allUndone = allUndone && text == expected;
+            }
+            if (allUndone && &destination != &home)
                 QVERIFY2(snapshot(target) == targetAfterUndo, undoContext.data());
         };
 

@@ -4,6 +4,7 @@
 #include "support/Faults.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 
@@ -734,6 +735,68 @@ private slots:
         QCOMPARE(from.tree(), restored);
     }
 
+    // What Undo could not delete in the default folder stays there, under the name that the row tells.
+    void undoThatLeavesSomethingBehindSaysWhere_data()
+    {
+        QTest::addColumn<bool>("copies");
+        QTest::addColumn<QByteArray>("call");    // that fails in the undo
+        QTest::addColumn<QByteArray>("refused"); // for the names that begin so
+        QTest::addColumn<bool>("visibleNameRefused");
+        QTest::addColumn<QString>("lead");
+        QTest::addColumn<QString>("kept"); // the form of the name told
+        QTest::addColumn<Tree>("left");    // with "K" for that name
+        const QString partly = "Undone, but partly left in the default folder as ";
+        const QString visible = "Tobrindel-[0-9a-z]{13}-01";
+        const Tree folderLeft = {{"K/", ""}, {"K/b", "d/b"}};
+        // Neither the folder nor its copy back can be put out of sight to be deleted.
+        QTest::newRow("moved back, not deleted") << false << QByteArray("renameat2") << QByteArray(".tobrindel-")
+                                                 << false << "Undone, but also left in the default folder as "
+                                                 << "01" << Tree({{"K/", ""}, {"K/a", "d/a"}, {"K/b", "d/b"}});
+        QTest::newRow("moved back, deleted in part")
+            << false << QByteArray("unlinkat") << QByteArray("b") << false << partly << visible << folderLeft;
+        QTest::newRow("copy deleted in part")
+            << true << QByteArray("unlinkat") << QByteArray("b") << false << partly << visible << folderLeft;
+        QTest::newRow("copy deleted in part, no visible name")
+            << true << QByteArray("unlinkat") << QByteArray("b") << true << partly << "\\.tobrindel-[0-9a-z]{13}"
+            << folderLeft;
+    }
+
+    void undoThatLeavesSomethingBehindSaysWhere()
+    {
+        QFETCH(bool, copies);
+        QFETCH(QByteArray, call);
+        QFETCH(QByteArray, refused);
+        QFETCH(bool, visibleNameRefused);
+        QFETCH(QString, lead);
+        QFETCH(QString, kept);
+        QFETCH(Tree, left);
+        const Sandbox from;
+        const Sandbox to(Sandbox::Other);
+        const Tree before = filesNamed({"d/", "d/a", "d/b"});
+        from.add(before);
+        JobRun job;
+        QCOMPARE(job.run(from, {"d"}, factorySettings(copies ? copyingTo(to.text()) : movingTo(to.text()))), {"01"});
+
+        Faults faults;
+        faults.before = [&](auto made, auto path) {
+            const bool namesVisibly = made == "renameat2" && path.starts_with("Tobrindel-");
+            return (made == call.data() && path.starts_with(refused.data())) || (visibleNameRefused && namesVisibly)
+                       ? EPERM
+                       : 0;
+        };
+        const QString row = job.undo().value(0);
+        faults.before = {};
+        const QRegularExpression form(QRegularExpression::escape(lead) + "(" + kept + ") \\(no permission\\): d");
+        const QRegularExpressionMatch match = form.match(row);
+        QVERIFY2(match.hasMatch(), qPrintable(row));
+        const QByteArray name = match.captured(1).toUtf8();
+        Tree expected;
+        for (const auto [path, content] : left.asKeyValueRange())
+            expected[name + path.sliced(1)] = content;
+        QCOMPARE(to.tree(), expected);
+        QCOMPARE(from.tree(), before);
+    }
+
     void folderThatChangesWhileItIsCopiedFails()
     {
         const Sandbox from;
@@ -1006,6 +1069,14 @@ private slots:
         QCOMPARE(statusAt(folder.path("01")).st_mtim.tv_sec, 5000);
         QVERIFY(allUndone(job.undo()));
         QCOMPARE(statusAt(folder.path("a")).st_mtim.tv_sec, 1000);
+
+        // An item that is back without its former date says so, as the job's row does.
+        faults.before = [](auto call, auto path) { return call == "utimensat" && path == "a" ? EPERM : 0; };
+        JobRun again;
+        QCOMPARE(again.run(folder, {"a"}, factorySettings({{"OFDate", "True"}})), {"01"});
+        QCOMPARE(again.undo(), {"Date not set (no permission): a"});
+        QCOMPARE(folder.tree(), filesNamed({"a", "b"}));
+        QCOMPARE(statusAt(folder.path("a")).st_mtim.tv_sec, 5000);
     }
 
     void ringThatCannotBePutBackSaysWhereItsItemIs()

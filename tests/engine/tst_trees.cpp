@@ -337,6 +337,47 @@ private slots:
         // What a move gave back is linked as the target was.
         QCOMPARE(inodeAt(from.path("d/in/b")) == inodeAt(from.path("d/a")), copies || !linkError);
     }
+
+    void moveBackThatCanNotKeepHardLinksSaysSo_data()
+    {
+        QTest::addColumn<QByteArray>("call");
+        QTest::addColumn<int>("error");
+        QTest::newRow("no more links to the file") << QByteArray("linkat") << EMLINK;
+        QTest::newRow("link not written") << QByteArray("linkat") << EIO;
+        QTest::newRow("folder of the first name not opened") << QByteArray("openat") << EIO;
+    }
+
+    void moveBackThatCanNotKeepHardLinksSaysSo()
+    {
+        QFETCH(QByteArray, call);
+        QFETCH(int, error);
+        const Sandbox from;
+        const Sandbox to(Sandbox::Other);
+        from.add({{"d/p/one", "shared"}, {"d/q/", ""}});
+        QCOMPARE(::link(from.path("d/p/one").c_str(), from.path("d/q/two").c_str()), 0);
+        const Tree whole = from.tree();
+        JobRun job;
+        QCOMPARE(job.run(from, {"d"}, factorySettings(movingTo(to.text()))), {"01"});
+
+        // Whichever of p and q is copied first, the second name is made from the folder above, which opens the
+        // first one's folder once more. That is the only time a folder is opened after another one was made.
+        Faults faults;
+        faults.beforeAny = [&, made = QByteArrayList(), failed = false](auto called, auto path) mutable {
+            const QByteArray name(path.data(), path.size());
+            if (called == "mkdirat")
+                made.append(name);
+            const bool opensFirst = called == "openat" && made.contains(name) && made.last() != name;
+            if (called != call.data() || (call == "openat" && !opensFirst) || std::exchange(failed, true))
+                return 0;
+            return error;
+        };
+        const QString undone = job.undo().value(0);
+        faults.beforeAny = {};
+        QCOMPARE(undone, "Attributes not all copied (some hard links became separate files): d");
+        QCOMPARE(from.tree(), whole);
+        QCOMPARE(to.tree(), Tree());
+        QVERIFY(inodeAt(from.path("d/p/one")) != inodeAt(from.path("d/q/two")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTrees)

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
 
@@ -424,6 +425,52 @@ private slots:
         QCOMPARE(prompter.messages, {"Nothing was listed, because a folder could not be read.\n\nFolder: "
                                      + f.files.text("top/sub") + "\nReason: too many open files."});
         QCOMPARE(f.column("FileListeBox", 1), {"c"});
+    }
+
+    // A replaced file that could be neither deleted nor given its name back is kept under a name of its own, and so
+    // is what Undo could not delete. That name is what the row is for: at the window's width the list shortens the
+    // rest of the text rather than the name, and the whole text is the cell's tool tip.
+    void keptNameIsShownWhole()
+    {
+        AppFixture f;
+        f.files.add({{"Beach/sand", "sand"}, {"notes", "notes"}, {"out/Holidays 01", "old"}});
+        f.start(Changes{
+            {"UseCopyFile", "True"}, {"DefaultTargetFolder", f.files.text("out")}, {"NamePrefix", "Holidays "}});
+        f.answers = {"Replace"};
+        Faults faults;
+        faults.before = [deleteFailed = false](std::string_view call, std::string_view path) mutable {
+            if (call == "unlinkat" && path.find("/.tobrindel-") != path.npos)
+                return std::exchange(deleteFailed, true) ? 0 : EIO;
+            return call == "renameat2" && path == "Holidays 01" && std::exchange(deleteFailed, false) ? EIO : 0;
+        };
+        QVERIFY(f.drop({"Beach", "notes"}));
+        f.runToEnd("RenameButton");
+
+        auto *list = f.find<ListBox>("FileListeBox");
+        const QModelIndex cell = list->model()->index(0, 2);
+        const QString text = cell.data().toString();
+        static const QRegularExpression form(
+            "^Replaced file kept as (Tobrindel-[0-9a-z]{13}-Holidays 01) \\(input/output error\\): Holidays 01$");
+        const QString kept = form.match(text).captured(1);
+        QVERIFY2(!kept.isEmpty(), qPrintable(text));
+        QCOMPARE(f.files.read("out/" + kept.toUtf8()), "old");
+        const QString shown = list->shownText(cell);
+        QVERIFY2(shown != text && shown.contains(kept), qPrintable(shown));
+        QCOMPARE(cell.data(Qt::ToolTipRole).toString(), text);
+
+        // So is the name of what Undo could not delete of the copy.
+        faults.before = [](std::string_view call, std::string_view path) {
+            return call == "unlinkat" && path == "sand" ? EIO : 0;
+        };
+        f.runToEnd("UndoButton");
+        const QString undone = cell.data().toString();
+        static const QRegularExpression left("^Undone, but partly left in the default folder as "
+                                             "(Tobrindel-[0-9a-z]{13}-Holidays 01) \\(input/output error\\): Beach$");
+        const QString remains = left.match(undone).captured(1);
+        QVERIFY2(!remains.isEmpty(), qPrintable(undone));
+        QCOMPARE(f.files.read("out/" + remains.toUtf8() + "/sand"), "sand");
+        QVERIFY2(list->shownText(cell).contains(remains), qPrintable(list->shownText(cell)));
+        QCOMPARE(cell.data(Qt::ToolTipRole).toString(), undone);
     }
 
     void launchTimerRenamesOnlyWhatWasOpened()

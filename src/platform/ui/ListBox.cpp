@@ -1,21 +1,74 @@
 #include "platform/ui/ListBox.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
-/// Rows are selected whole, so a frame round the current cell would only confuse.
-class FramelessDelegate : public QStyledItemDelegate
+QString joined(const QList<CellText::Part> &parts)
+{
+    QString text;
+    for (const CellText::Part &part : parts)
+        text += part.text;
+    return text;
+}
+
+/// \a text as it fits \a width, or as near as its parts of rank 0 let it.
+QString fitted(CellText text, const QFontMetricsF &metrics, qreal width)
+{
+    const auto highest = std::ranges::max_element(text.parts, {}, &CellText::Part::rank);
+    const int lastRank = highest == text.parts.end() ? 0 : highest->rank;
+    const qreal ellipsis = metrics.horizontalAdvance(QChar(0x2026));
+    for (int rank = 1; rank <= lastRank; ++rank) {
+        for (CellText::Part &part : text.parts) {
+            const qreal excess = metrics.horizontalAdvance(joined(text.parts)) - width;
+            if (excess <= 0)
+                return joined(text.parts);
+            if (part.rank == rank) {
+                const qreal room = std::max(metrics.horizontalAdvance(part.text) - excess, ellipsis);
+                part.text = metrics.elidedText(part.text, part.mode, room);
+            }
+        }
+    }
+    return joined(text.parts);
+}
+
+/// The width that the style gives the text of a cell.
+int textWidth(const QStyleOptionViewItem &option)
+{
+    const QWidget *widget = option.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    return style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget).width() - 2 * margin;
+}
+
+/// Rows are selected whole, so a frame round the current cell would only confuse. A text in parts is shortened
+/// where the model wants it to be, before the style shortens what is still too wide.
+class ListDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString shownText(QStyleOptionViewItem option, const QModelIndex &index) const
+    {
+        initStyleOption(&option, index);
+        const int width = textWidth(option);
+        if (QFontMetricsF(option.font).horizontalAdvance(option.text) <= width)
+            return option.text;
+        return QFontMetrics(option.font).elidedText(option.text, option.textElideMode, width);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
         option->state &= ~QStyle::State_HasFocus;
+        const QVariant parts = index.data(ListBox::CellTextRole);
+        if (parts.isValid() && !option->rect.isEmpty())
+            option->text = fitted(parts.value<CellText>(), QFontMetricsF(option->font), textWidth(*option));
     }
 };
 
@@ -27,7 +80,7 @@ ListBox::ListBox(QWidget *parent)
     setAlternatingRowColors(true);
     setEditTriggers(NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setItemDelegate(new FramelessDelegate(this));
+    setItemDelegate(new ListDelegate(this));
     setSelectionBehavior(SelectRows);
     setSelectionMode(SingleSelection);
     setShowGrid(false);
@@ -76,4 +129,13 @@ int ListBox::listIndex() const
 {
     const QItemSelection ranges = selectionModel()->selection();
     return ranges.isEmpty() ? -1 : std::ranges::min(ranges, {}, &QItemSelectionRange::top).top();
+}
+
+QString ListBox::shownText(const QModelIndex &index) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    const auto *delegate = dynamic_cast<const ListDelegate *>(itemDelegateForIndex(index));
+    return delegate ? delegate->shownText(option, index) : index.data().toString();
 }
