@@ -133,26 +133,6 @@ bool createsOrWrites(int flags)
 
 extern "C" {
 
-int open(const char *path, int flags, ...)
-{
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(arguments, mode_t) : 0;
-    va_end(arguments);
-    const bool kill = createsOrWrites(flags) && counting(pathAt(AT_FDCWD, path));
-    return afterwards(kill, REAL(open)(path, flags, mode));
-}
-
-int open64(const char *path, int flags, ...)
-{
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(arguments, mode_t) : 0;
-    va_end(arguments);
-    const bool kill = createsOrWrites(flags) && counting(pathAt(AT_FDCWD, path));
-    return afterwards(kill, REAL(open64)(path, flags, mode));
-}
-
 int openat(int folder, const char *path, int flags, ...)
 {
     va_list arguments;
@@ -163,14 +143,32 @@ int openat(int folder, const char *path, int flags, ...)
     return afterwards(kill, REAL(openat)(folder, path, flags, mode));
 }
 
+// The others are the same call, of which the system has one.
 int openat64(int folder, const char *path, int flags, ...)
 {
     va_list arguments;
     va_start(arguments, flags);
     const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(arguments, mode_t) : 0;
     va_end(arguments);
-    const bool kill = createsOrWrites(flags) && counting(pathAt(folder, path));
-    return afterwards(kill, REAL(openat64)(folder, path, flags, mode));
+    return openat(folder, path, flags, mode);
+}
+
+int open(const char *path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(arguments, mode_t) : 0;
+    va_end(arguments);
+    return openat(AT_FDCWD, path, flags, mode);
+}
+
+int open64(const char *path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(arguments, mode_t) : 0;
+    va_end(arguments);
+    return openat(AT_FDCWD, path, flags, mode);
 }
 
 int mkdir(const char *path, mode_t mode)
