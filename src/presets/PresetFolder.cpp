@@ -62,8 +62,11 @@ std::error_code PresetFolder::prepare(const Paths &spared) const
         error = syncFolder({building});
     if (!error)
         error = renameWithoutReplacing({building}, {m_path});
-    if (!error)
-        return syncFolder({parentPath(m_path)});
+    if (!error) {
+        // The folder is there and whole. Should its name not reach the disk, the next start makes it again.
+        std::ignore = syncFolder({parentPath(m_path)});
+        return {};
+    }
     std::ignore = removeItem({building});
     // Another process may have made it meanwhile.
     return error == std::errc::file_exists && isFolder(m_path) ? std::error_code() : error;

@@ -154,9 +154,8 @@ private slots:
                 QCOMPARE(config.tree(), whole);
                 break;
             }
-            // What a failed start leaves is hidden and goes with the next start's sweep, or is the whole folder.
-            QVERIFY2(error == std::errc::io_error || config.tree().contains(preset),
-                     qPrintable(QString::number(failing)));
+            // A start that fails says so, and what it leaves is hidden and goes with the next start's sweep.
+            QVERIFY2(bool(error) != config.tree().contains(preset), qPrintable(QString::number(failing)));
             QVERIFY(!StatusFile(config.path()).prepare());
             QVERIFY(!folder.prepare());
             Tree made = config.tree();
