@@ -6,12 +6,19 @@
 #include "support/Sandbox.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <memory>
 
 #include <csignal>
+#include <cstddef>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 namespace {
 
@@ -122,6 +129,30 @@ bool isStopped(const QProcess &process)
 void resume(const QProcess &process)
 {
     ::kill(pid_t(process.processId()), SIGCONT);
+}
+
+/// True when another process holds the lock on the file \a lock, which must be a file of its own.
+bool isHeld(const QFile &lock)
+{
+    const int file = ::open(QFile::encodeName(lock.fileName()).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const bool held = file >= 0 && ::flock(file, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (file >= 0)
+        ::close(file);
+    return held;
+}
+
+/// True when another process holds the name of \a lock in the namespace of local sockets.
+bool isHeldAsName(const QFile &lock)
+{
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFileInfo(lock).fileName().toUtf8();
+    std::copy(name.begin(), name.end(), address.sun_path + 1);
+    const auto size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    const bool held = ::bind(socket, reinterpret_cast<const sockaddr *>(&address), size) != 0 && errno == EADDRINUSE;
+    ::close(socket);
+    return held;
 }
 
 QString geometryOf(const QString &window)
@@ -349,8 +380,16 @@ private slots:
         QCOMPARE(photos.tree(), Tree({{"01", "a"}, {"02", "b"}}));
     }
 
+    void launchesAtOnceOverALeftLockMakeOneInstance_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::newRow("lock file") << QStringList();
+        QTest::newRow("no locks on its disk") << stoppedAt({"STOPS_FLOCK_ERROR=" + QString::number(ENOLCK)});
+    }
+
     void launchesAtOnceOverALeftLockMakeOneInstance()
     {
+        QFETCH(QStringList, environment);
         QFile lock;
         killAnInstance(lock);
         if (QTest::currentTestFailed())
@@ -359,7 +398,7 @@ private slots:
 
         std::vector<std::unique_ptr<Process>> launches;
         for (int count = 0; count < 4; ++count)
-            launches.push_back(std::make_unique<Process>(TOBRINDEL));
+            launches.push_back(std::make_unique<Process>(TOBRINDEL, QStringList(), QString(), environment));
         const auto running = [&] {
             return std::ranges::count_if(launches,
                                          [](const auto &launch) { return launch->state() != QProcess::NotRunning; });
@@ -442,6 +481,7 @@ private slots:
 
         Process first(TOBRINDEL, {}, {}, environment);
         awaitWindow(first, "Tobrindel");
+        QVERIFY(item.isEmpty() ? isHeldAsName(lock) : isHeld(lock));
         const Sandbox photos;
         photos.add(filesNamed({"a", "b"}));
         QVERIFY(Process(TOBRINDEL, {photos.text("a"), photos.text("b")}, {}, environment).succeeds());

@@ -8,11 +8,15 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <tuple>
 
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 using namespace std::chrono_literals;
 
@@ -20,10 +24,12 @@ using namespace std::chrono_literals;
 //
 // - The lock is the system's lock on the file "….lock", held only while that file still has the name. The system
 //   lets go of it when the process ends, however it ends, so a file that a killed instance left is taken over at
-//   once, and of launches at the same moment only one holds it.
+//   once, and of launches at the same moment only one holds it. An item of that name that can't be the lock is
+//   removed. Where no file can serve, as on a file system without locks, a socket name of the same kind serves.
 // - The socket is bound under a name of its own and then given the shared name without replacing anything. What has
 //   that name already is taken away only when nobody listens on it, and only if it is still the item that was
-//   looked at. So no process ever removes a socket on which an instance answers, with or without the lock.
+//   looked at. So only the holder of the lock installs its socket, and no process removes one on which an instance
+//   answers. Without any lock, launches at the same moment may still meet there.
 // - An ending instance stops listening and takes its socket away before it lets go of the lock, so the socket of the
 //   instance after it is never its to remove.
 // - A hand-over takes two steps. The instance answers "ready" when it has the paths, and takes them in only when the
@@ -110,7 +116,8 @@ SingleInstance::~SingleInstance()
     m_server.close();
     if (m_socket)
         removeIfStill(encoded(m_socketPath), *m_socket);
-    // Removed while it is still held, so that a launch that opened it meanwhile finds that it has lost its name.
+    // Removed while it is still held, so that a launch that opened it meanwhile finds that it has lost its name. A
+    // lock that is a name, and not this file, goes with the process.
     if (m_lock) {
         ItemStatus held;
         const auto named = statusOf({m_lockPath});
@@ -158,9 +165,15 @@ SingleInstance::Role SingleInstance::claim(const Paths &paths)
     }
 }
 
-/// Held once this process has the lock. Unavailable where none can be had: on a file system without locks, or when
-/// what has the lock file's name can not be removed.
+/// Held once this process has the lock. Unavailable only where neither a file nor a name can serve as one.
 SingleInstance::Lock SingleInstance::takeLock()
+{
+    const Lock lock = takeFileLock();
+    return lock == Lock::Unavailable ? takeNamedLock() : lock;
+}
+
+/// Unavailable on a file system without locks, and when what has the lock file's name can not be removed.
+SingleInstance::Lock SingleInstance::takeFileLock()
 {
     const auto unavailable = [this](const std::error_code &error) {
         m_lockError = error;
@@ -195,6 +208,28 @@ SingleInstance::Lock SingleInstance::takeLock()
         if (!named && named.error() != std::errc::no_such_file_or_directory)
             return unavailable(named.error());
     }
+}
+
+/// A name in the system's namespace of local sockets, which is free again as soon as the process that took it ends,
+/// as the lock on a file is. It serves only where no file can: it reaches only the processes of one network namespace,
+/// and any user may take it.
+SingleInstance::Lock SingleInstance::takeNamedLock()
+{
+    FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (socket.get() < 0)
+        return Lock::Unavailable;
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    // The leading zero puts the name in that namespace, and not in a folder.
+    const std::string_view name = fileName(m_lockPath);
+    const size_t length = std::min(name.size(), sizeof(address.sun_path) - 1);
+    std::copy_n(name.begin(), length, address.sun_path + 1);
+    const auto size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + length);
+    if (::bind(socket.get(), reinterpret_cast<const sockaddr *>(&address), size) == 0) {
+        m_lock.emplace(std::move(socket));
+        return Lock::Held;
+    }
+    return errno == EADDRINUSE ? Lock::HeldElsewhere : Lock::Unavailable;
 }
 
 /// Under the system's lock on the runtime folder, so that of launches that all found the item unfit only one removes

@@ -39,6 +39,8 @@ private:
     enum class HandOver { Taken, NoListener, Dropped, NoAnswer };
 
     Lock takeLock();
+    Lock takeFileLock();
+    Lock takeNamedLock();
     [[nodiscard]] std::error_code removeUnfitLock() const;
     Listening listen(const QDeadlineTimer &deadline);
     HandOver handOver(const QByteArray &message, const QDeadlineTimer &deadline) const;
@@ -46,8 +48,8 @@ private:
 
     QString m_socketPath;
     Path m_lockPath;
-    std::optional<FileDescriptor> m_lock;
-    std::error_code m_lockError; ///< why none could be had
+    std::optional<FileDescriptor> m_lock; ///< the lock file, or the socket that holds the name
+    std::error_code m_lockError;          ///< why no lock file could serve
     QLocalServer m_server;
     /// The socket file under the shared name, while it is this process's own.
     std::optional<ItemStatus> m_socket;
