@@ -258,8 +258,14 @@ Expected<std::vector<FolderEntry>> readFolder(const Location &folder)
             continue;
         bool isFolder = entry->d_type == DT_DIR;
         if (entry->d_type == DT_UNKNOWN) {
+            // Some file systems do not say what an entry is. One that can not be looked at would be taken for what it
+            // may not be, so the folder counts as unread; one that went meanwhile is no longer in it.
             const auto status = statusOf({entry->d_name, base});
-            isFolder = status && S_ISDIR(status->st_mode);
+            if (!status && status.error() == std::errc::no_such_file_or_directory)
+                continue;
+            if (!status)
+                return status.error();
+            isFolder = S_ISDIR(status->st_mode);
         }
         entries.push_back({std::string(name), isFolder});
     }

@@ -27,6 +27,43 @@ class TestIntake : public QObject
     }
 
 private slots:
+    void searchWorksWhereListingsLackEntryTypes_data()
+    {
+        QTest::addColumn<int>("error"); ///< of the look at "sub", if any
+        QTest::addColumn<QByteArray>("unread");
+        QTest::addColumn<QByteArrayList>("listed");
+        QTest::newRow("every entry looked at") << 0 << QByteArray() << QByteArrayList({"top/a", "top/sub/b"});
+        QTest::newRow("a folder that can not be looked at") << EIO << QByteArray("top") << QByteArrayList();
+        QTest::newRow("an entry that went meanwhile") << ENOENT << QByteArray() << QByteArrayList({"top/a"});
+    }
+
+    void searchWorksWhereListingsLackEntryTypes()
+    {
+        QFETCH(int, error);
+        QFETCH(QByteArray, unread);
+        QFETCH(QByteArrayList, listed);
+        const Sandbox files;
+        files.add(filesNamed({"top/a", "top/sub/b"}));
+
+        WorkingFileList list;
+        std::optional<UnreadItem> failure;
+        {
+            Faults faults;
+            faults.lacksEntryTypes = true;
+            faults.beforeAny = [&](std::string_view call, std::string_view path) {
+                return call == "fstatat" && path == "sub" ? error : 0;
+            };
+            failure = DragDropFolders(list, files.path("top"), true);
+        }
+        QCOMPARE(failure.has_value(), !unread.isEmpty());
+        if (failure) {
+            QCOMPARE(failure->path, files.path(unread));
+            QCOMPARE(failure->reason, std::error_code(error, std::generic_category()));
+        } else {
+            QCOMPARE(rows(list, files), listed);
+        }
+    }
+
     void foldersAreListedWithoutFollowingLinks()
     {
         const Sandbox folder;

@@ -417,7 +417,12 @@ DIR *__wrap_fdopendir(int folder)
 
 dirent *__wrap_readdir(DIR *stream)
 {
-    return fails("readdir", Looks) ? nullptr : __real_readdir(stream);
+    if (fails("readdir", Looks))
+        return nullptr;
+    dirent *entry = __real_readdir(stream);
+    if (entry && has(&Faults::lacksEntryTypes))
+        entry->d_type = DT_UNKNOWN;
+    return entry;
 }
 
 // Whatever close() reports, the descriptor is closed.

@@ -21,6 +21,9 @@ struct Faults
     bool lacksRenameFlags = false;
     bool lacksHardLinks = false;
     bool ignoresCase = false;
+    /// Acts as a file system whose listings do not say which entries are folders, as an ext4 made without file types
+    /// and some network and FUSE file systems do.
+    bool lacksEntryTypes = false;
     /// Acts as a file system that keeps attributes for a while, as FUSE and NFS do: after a rename, it reports the
     /// item's change time as its cache stamped it, a little before the disk did, until expireAttributes() or a
     /// statx() with AT_STATX_FORCE_SYNC asks the disk.
