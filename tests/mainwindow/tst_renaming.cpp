@@ -420,10 +420,15 @@ private slots:
             return call == "openat" && fileName(path) == "sub" ? EMFILE : 0;
         };
 
-        prompter.handOver = [&] { f.app().openDocuments({f.files.path("c")}); };
+        QStringList listedWhileTold;
+        prompter.handOver = [&] {
+            f.app().openDocuments({f.files.path("c")});
+            listedWhileTold = f.column("FileListeBox", 1);
+        };
         f.start({}, {f.files.path("top")});
         QCOMPARE(prompter.messages, {"Nothing was listed, because a folder could not be read.\n\nFolder: "
                                      + f.files.text("top/sub") + "\nReason: too many open files."});
+        QCOMPARE(listedWhileTold, QStringList());
         QCOMPARE(f.column("FileListeBox", 1), {"c"});
     }
 

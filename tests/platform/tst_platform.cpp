@@ -106,6 +106,7 @@ private slots:
 
         QCOMPARE(itemPath(in("missing")).error(), std::errc::no_such_file_or_directory);
         QCOMPARE(itemPath(in("file/x")).error(), std::errc::not_a_directory);
+        QCOMPARE(canonicalPath(in("file/")).error(), std::errc::not_a_directory);
         QCOMPARE(canonicalPath(in("loop")).error(), std::errc::too_many_symbolic_link_levels);
         QCOMPARE(*itemPath(in("loop")), in("loop"));
     }
