@@ -301,12 +301,16 @@ SingleInstance::HandOver SingleInstance::handOver(const QByteArray &message, con
     if (answer != Ready)
         return HandOver::Dropped;
 
-    // From here the paths are the instance's, unless it ends or turns the launch away before it reads the word: then
-    // the connection closes without an answer, and the launch tries again. So it waits for as long as that takes.
+    // From here the paths are the instance's: it reads the word even after this launch has ended. Only if it ends,
+    // or turns the launch away as it quits, before it reads the word, does the connection close without an answer,
+    // and the launch tries again. An instance that is busy taking in what came before answers late, but it answered.
     socket.write(Go);
     while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(-1))
-            return HandOver::Dropped;
+        if (!socket.waitForReadyRead(remaining(deadline))) {
+            socket.flush();
+            const bool delivered = socket.state() == QLocalSocket::ConnectedState && socket.bytesToWrite() == 0;
+            return delivered ? HandOver::Taken : HandOver::Dropped;
+        }
     }
     return socket.readLine() == Taken ? HandOver::Taken : HandOver::Dropped;
 }
