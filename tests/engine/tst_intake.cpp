@@ -26,6 +26,19 @@ class TestIntake : public QObject
         return rows;
     }
 
+    /// That the search ended at \a unread with \a error or, if none is given, listed \a listed.
+    static void checkSearch(const std::optional<UnreadItem> &failure, const WorkingFileList &list, const Sandbox &files,
+                            const QByteArray &unread, int error, const QByteArrayList &listed)
+    {
+        QCOMPARE(failure.has_value(), !unread.isEmpty());
+        if (failure) {
+            QCOMPARE(failure->path, files.path(unread));
+            QCOMPARE(failure->reason, std::error_code(error, std::generic_category()));
+        } else {
+            QCOMPARE(rows(list, files), listed);
+        }
+    }
+
 private slots:
     void searchWorksWhereListingsLackEntryTypes_data()
     {
@@ -55,13 +68,7 @@ private slots:
             };
             failure = DragDropFolders(list, files.path("top"), true);
         }
-        QCOMPARE(failure.has_value(), !unread.isEmpty());
-        if (failure) {
-            QCOMPARE(failure->path, files.path(unread));
-            QCOMPARE(failure->reason, std::error_code(error, std::generic_category()));
-        } else {
-            QCOMPARE(rows(list, files), listed);
-        }
+        checkSearch(failure, list, files, unread, error, listed);
     }
 
     void foldersAreListedWithoutFollowingLinks()
@@ -192,13 +199,7 @@ private slots:
             };
             failure = DragDropFolders(list, files.path("top"), searchSubfolders);
         }
-        QCOMPARE(failure.has_value(), !unread.isEmpty());
-        if (failure) {
-            QCOMPARE(failure->path, files.path(unread));
-            QCOMPARE(failure->reason, std::error_code(error, std::generic_category()));
-        } else {
-            QCOMPARE(rows(list, files), listed);
-        }
+        checkSearch(failure, list, files, unread, error, listed);
     }
 
     void droppedItemThatCanNotBeLookedAtEndsTheIntake_data()
