@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <tuple>
@@ -83,7 +84,7 @@ void removeIfStill(const Path &name, const ItemStatus &item)
         return;
     const auto moved = statusOf(aside);
     if (moved && isSameItem(*moved, item))
-        std::ignore = checked(S_ISDIR(moved->st_mode) ? ::rmdir(aside.path.c_str()) : ::unlink(aside.path.c_str()));
+        std::ignore = std::remove(aside.path.c_str());
     else
         std::ignore = renameWithoutReplacing(aside, {name});
 }
@@ -244,10 +245,9 @@ std::error_code SingleInstance::removeUnfitLock() const
         return lastError();
     if (const auto file = openItem({m_lockPath}, O_RDWR | O_NOFOLLOW); file || !isUnfit(file.error()))
         return {};
-    const auto status = statusOf({m_lockPath});
-    if (!status)
-        return status.error() == std::errc::no_such_file_or_directory ? std::error_code() : status.error();
-    return checked(S_ISDIR(status->st_mode) ? ::rmdir(m_lockPath.c_str()) : ::unlink(m_lockPath.c_str()));
+    // A folder goes only if it is empty.
+    const std::error_code error = checked(std::remove(m_lockPath.c_str()));
+    return error == std::errc::no_such_file_or_directory ? std::error_code() : error;
 }
 
 SingleInstance::Listening SingleInstance::listen(const QDeadlineTimer &deadline)
