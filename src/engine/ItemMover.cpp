@@ -25,6 +25,12 @@ Expected<ItemStatus> ItemMover::statusOf(const Place &place)
     return item ? ::statusOf(*item) : item.error();
 }
 
+Expected<Fingerprint> ItemMover::fingerprintOf(const Place &place)
+{
+    const auto item = locate(place);
+    return item ? ::fingerprintOf(*item) : item.error();
+}
+
 Outcome ItemMover::move(const Place &from, const Place &to, const TransferOptions &options)
 {
     const auto item = locate(from);

@@ -35,6 +35,8 @@ public:
     Expected<Location> locate(const Place &place);
     /// The status of the item at \a place, or why it can't be had.
     Expected<ItemStatus> statusOf(const Place &place);
+    /// The fingerprint of the item at \a place, or why it can't be had.
+    Expected<Fingerprint> fingerprintOf(const Place &place);
 
     Outcome move(const Place &from, const Place &to, const TransferOptions &options = {});
 

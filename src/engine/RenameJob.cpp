@@ -267,8 +267,7 @@ void RenameJob::conclude(int row, Outcome outcome, int ringSize)
     const std::error_code dateError = m_order.settings.OFDateStatus ? stampDate(row, target) : std::error_code();
     if (m_order.handling == JobOrder::Copy) {
         // A copy without a fingerprint never counts as unchanged, and so is never deleted.
-        const auto copy = m_mover.locate(target);
-        if (const auto print = copy ? fingerprintOf(*copy) : copy.error())
+        if (const auto print = m_mover.fingerprintOf(target))
             m_journal.copies[row].copy = *print;
     }
 

@@ -100,8 +100,7 @@ RowResult UndoJob::deleteCopy(int row)
     if (*copyPrint != m_journal.copies[row].copy)
         return notUndone(RowError::CopyChanged);
 
-    const auto sourceItem = m_mover.locate(source(row));
-    const auto sourcePrint = sourceItem ? fingerprintOf(*sourceItem) : sourceItem.error();
+    const auto sourcePrint = m_mover.fingerprintOf(source(row));
     if (!sourcePrint)
         return notUndone(RowError::SourceGone);
     if (*sourcePrint != m_journal.copies[row].source)
